@@ -1,0 +1,116 @@
+#pragma once
+// Owns the frame: time, input, scenes, timed tasks and the order in which they run.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/TaskScheduler.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+
+namespace platform {
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  SceneManager& scenes() { return scenes_; }
+  TaskScheduler& tasks() { return tasks_; }
+
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  /// Where authored templates live, out of play.
+  Scene& templates() { return *templates_; }
+
+  /// Makes `name` the active scene now (the application's first scene; tests).
+  void StartScene(const std::string& name);
+
+  /// Moves a root object out of its scene so that scene loads keep it.
+  void DontDestroyOnLoad(GameObject& object);
+
+  /// Deep copy of `source` and its components into `scene` (the active one by default), under
+  /// `parent` or at the root. References inside the copied tree point into the copy; others stay.
+  /// Components of an active copy are awoken and enabled inside this call.
+  GameObject& Instantiate(const GameObject& source, Transform* parent = nullptr, Scene* scene = nullptr);
+  GameObject& Instantiate(const GameObject& source, const Vector3& position, const Quaternion& rotation,
+                          Transform* parent = nullptr);
+
+  /// Destroys at once: OnDisable and OnDestroy run in this call, children included.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+
+  /// One frame of `realSeconds`: events, fixed steps, updates, tasks, render, end of frame, load.
+  void Frame(double realSeconds);
+
+  /// Called at the start of each frame to feed input (SDL events or a script).
+  std::function<void(Runtime&)> eventSource;
+  /// Draws the frame (3D scene, then the interface); absent when headless.
+  std::function<void(Runtime&)> render;
+  /// Called when the application goes to the background or quits (the store saves here).
+  std::vector<std::function<void()>> onSuspend;
+
+  void RequestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+  void NotifySuspend();
+
+  /// Every live component in update order, for the headless report.
+  template <class Fn>
+  void ForEachComponent(Fn&& fn) {
+    ForEachIn(*persistent_, fn);
+    ForEachIn(*active_, fn);
+  }
+
+  // Called by GameObject and Component.
+  void RegisterForUpdate(Component& c);
+  void UnregisterFromUpdate(Component& c);
+  void QueueStart(Component& c);
+  void Bury(std::unique_ptr<GameObject> object);
+  void Bury(std::unique_ptr<Component> component);
+
+ private:
+  template <class Fn>
+  static void ForEachIn(Scene& scene, Fn& fn) {
+    std::vector<GameObject*> stack;
+    for (auto it = scene.roots_.rbegin(); it != scene.roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      for (auto& c : o->components_)
+        if (c->IsAlive()) fn(*c);
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+  }
+  void RunStarts();
+  void RunUpdates();
+  void FixedSteps();
+  void ProcessSceneLoads();
+  void ActivateScene(std::unique_ptr<Scene> scene);
+  void UnloadActiveScene();
+  void FreeGraveyard();
+
+  Time time_;
+  Input input_;
+  SceneManager scenes_;
+  TaskScheduler tasks_;
+  std::unique_ptr<Scene> persistent_, templates_, active_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> startQueue_, startBatch_;
+  std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
+  std::vector<std::unique_ptr<Component>> graveyardComponents_;
+  double fixedAccumulator_ = 0;
+  int updaterHoles_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,206 @@
+#include "platform/core/TaskScheduler.h"
+
+#include <array>
+#include <exception>
+#include <new>
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+// ---- Coroutine frame pool --------------------------------------------------------------------
+// Frames are recycled by size class; a block is never given back to the system, so a game that
+// keeps starting the same kinds of task reaches a steady state without heap allocation.
+namespace {
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are pooled
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+std::array<FreeBlock*, kClasses> gFreeLists{};
+
+std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+}  // namespace
+
+void* Task::promise_type::operator new(std::size_t size) {
+  const std::size_t c = ClassOf(size);
+  if (c >= kClasses) return ::operator new(size);
+  if (FreeBlock* block = gFreeLists[c]) {
+    gFreeLists[c] = block->next;
+    return block;
+  }
+  return ::operator new((c + 1) * kGranule);
+}
+
+void Task::promise_type::operator delete(void* p, std::size_t size) noexcept {
+  const std::size_t c = ClassOf(size);
+  if (c >= kClasses) {
+    ::operator delete(p);
+    return;
+  }
+  auto* block = static_cast<FreeBlock*>(p);
+  block->next = gFreeLists[c];
+  gFreeLists[c] = block;
+}
+
+void Task::promise_type::unhandled_exception() {
+  LogError("a timed task threw; the game raises no errors of its own");
+  std::terminate();
+}
+
+namespace detail {
+void SuspendTask(TaskRecord* record, std::coroutine_handle<> current, WaitKind kind, double seconds) {
+  PLATFORM_ASSERT(record != nullptr);
+  record->scheduler->Suspend(record, current, kind, seconds);
+}
+}  // namespace detail
+
+bool TaskHandle::IsRunning() const { return scheduler_ != nullptr && scheduler_->IsRunning(index_, generation_); }
+
+void TaskHandle::Stop() {
+  if (scheduler_ != nullptr) scheduler_->Stop(index_, generation_);
+}
+
+// ---- Scheduler -------------------------------------------------------------------------------
+
+TaskScheduler::TaskScheduler(const Time& time) : time_(time) {
+  waiting_.reserve(1024);
+  endOfFrame_.reserve(64);
+  current_.reserve(1024);
+  kept_.reserve(1024);
+}
+
+TaskScheduler::~TaskScheduler() { StopAll(); }
+
+TaskHandle TaskScheduler::Start(Component* owner, Task task) {
+  Task::Handle h = task.Release();
+  if (!h) return {};
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(records_.size());
+    records_.emplace_back();
+  }
+  TaskRecord& record = records_[index];
+  record.root = h;
+  record.current = h;
+  record.owner = owner;
+  record.scheduler = this;
+  record.index = index;
+  record.live = true;
+  record.running = false;
+  record.cancelRequested = false;
+  h.promise().record = &record;
+  if (owner) ++owner->taskCount_;
+  ++running_;
+  const uint32_t generation = record.generation;
+  Resume(index);
+  return TaskHandle(this, index, generation);
+}
+
+bool TaskScheduler::IsRunning(uint32_t index, uint32_t generation) const {
+  return index < records_.size() && records_[index].live && records_[index].generation == generation &&
+         !records_[index].cancelRequested;
+}
+
+void TaskScheduler::Stop(uint32_t index, uint32_t generation) {
+  if (!IsRunning(index, generation)) return;
+  TaskRecord& record = records_[index];
+  if (record.running) {
+    record.cancelRequested = true;  // released when it next suspends or ends
+  } else {
+    Finish(index);
+  }
+}
+
+void TaskScheduler::StopOwnedBy(const Component* owner) {
+  if (owner == nullptr || owner->taskCount_ == 0) return;
+  for (uint32_t i = 0; i < records_.size(); ++i)
+    if (records_[i].live && records_[i].owner == owner) Stop(i, records_[i].generation);
+}
+
+void TaskScheduler::StopAll() {
+  for (uint32_t i = 0; i < records_.size(); ++i)
+    if (records_[i].live && !records_[i].running) Finish(i);
+  waiting_.clear();
+  endOfFrame_.clear();
+}
+
+void TaskScheduler::Resume(uint32_t index) {
+  TaskRecord& record = records_[index];
+  record.running = true;
+  record.current.resume();
+  record.running = false;
+  if (record.cancelRequested || record.root.done()) Finish(index);
+}
+
+void TaskScheduler::Finish(uint32_t index) {
+  TaskRecord& record = records_[index];
+  record.live = false;
+  ++record.generation;
+  auto root = record.root;
+  record.root = {};
+  record.current = {};
+  if (record.owner) --record.owner->taskCount_;
+  record.owner = nullptr;
+  --running_;
+  free_.push_back(index);
+  root.destroy();
+}
+
+void TaskScheduler::Suspend(TaskRecord* record, std::coroutine_handle<> current, WaitKind kind, double seconds) {
+  record->current = current;
+  Waiting w{record->index,
+            record->generation,
+            kind,
+            time_.frameCount(),
+            kind == WaitKind::RealSeconds ? time_.realtimeSinceStartup() : time_.time(),
+            seconds,
+            inEndOfFrame_};
+  (kind == WaitKind::EndOfFrame ? endOfFrame_ : waiting_).push_back(w);
+}
+
+bool TaskScheduler::Ready(const Waiting& w) const {
+  // Sums of float frame steps land a hair either side of round figures; a microsecond of slack
+  // keeps "0.5 s" meaning 30 frames at 60 fps.
+  constexpr double kSlack = 1e-6;
+  switch (w.kind) {
+    case WaitKind::NextFrame: return time_.frameCount() > w.frame;
+    case WaitKind::EndOfFrame: return !(w.beganAtEndOfFrame && w.frame == time_.frameCount());
+    case WaitKind::ScaledSeconds: return time_.frameCount() > w.frame && time_.time() - w.since + kSlack >= w.seconds;
+    case WaitKind::RealSeconds:
+      return time_.frameCount() > w.frame && time_.realtimeSinceStartup() - w.since + kSlack >= w.seconds;
+  }
+  return true;
+}
+
+void TaskScheduler::ResumeList(std::vector<Waiting>& list, bool endOfFrame) {
+  inEndOfFrame_ = endOfFrame;
+  current_.swap(list);
+  for (const Waiting& w : current_) {
+    const TaskRecord& record = records_[w.index];
+    if (!record.live || record.generation != w.generation) continue;
+    if (Ready(w)) {
+      Resume(w.index);
+    } else {
+      kept_.push_back(w);
+    }
+  }
+  // Those still waiting began before anything that started waiting during this pass.
+  kept_.insert(kept_.end(), list.begin(), list.end());
+  list.swap(kept_);
+  kept_.clear();
+  current_.clear();
+  inEndOfFrame_ = false;
+}
+
+void TaskScheduler::ResumeAfterUpdate() { ResumeList(waiting_, false); }
+
+void TaskScheduler::ResumeEndOfFrame() { ResumeList(endOfFrame_, true); }
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "Recorder.h"
+
+using namespace platform;
+
+namespace {
+
+bool Near(const Vector3& a, const Vector3& b, float eps = 1e-4f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
+
+struct TransformTest : ::testing::Test {
+  Runtime rt;
+  GameObject& Make(const char* name, GameObject* parent = nullptr) { return rt.activeScene().CreateObject(name, parent); }
+};
+
+TEST_F(TransformTest, WorldPoseComposesThroughParents) {
+  GameObject& parent = Make("p");
+  GameObject& child = Make("c", &parent);
+  parent.transform().SetLocalPosition({10, 0, 0});
+  parent.transform().SetLocalEulerAngles({0, 90, 0});
+  child.transform().SetLocalPosition({0, 0, 1});
+  EXPECT_TRUE(Near(child.transform().position(), {11, 0, 0}));
+  const uint32_t before = child.transform().version();
+  parent.transform().SetLocalPosition({0, 0, 0});
+  EXPECT_GT(child.transform().version(), before) << "a parent's move changes the child's world pose";
+  EXPECT_TRUE(Near(child.transform().position(), {1, 0, 0}));
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPose) {
+  GameObject& parent = Make("p");
+  parent.transform().SetLocalPosition({5, 0, 0});
+  GameObject& a = Make("a");
+  GameObject& b = Make("b");
+  a.transform().SetLocalPosition({1, 1, 1});
+  b.transform().SetLocalPosition({1, 1, 1});
+  a.transform().SetParent(&parent.transform(), true);
+  b.transform().SetParent(&parent.transform(), false);
+  EXPECT_TRUE(Near(a.transform().position(), {1, 1, 1}));
+  EXPECT_TRUE(Near(a.transform().localPosition(), {-4, 1, 1}));
+  EXPECT_TRUE(Near(b.transform().position(), {6, 1, 1}));
+}
+
+TEST_F(TransformTest, SiblingOrderFirstLastAndIndex) {
+  GameObject& root = Make("root");
+  GameObject& a = Make("a", &root);
+  GameObject& b = Make("b", &root);
+  GameObject& c = Make("c", &root);
+  c.transform().SetAsFirstSibling();
+  EXPECT_EQ(root.transform().GetChild(0).gameObject().name(), "c");
+  c.transform().SetAsLastSibling();
+  b.transform().SetSiblingIndex(0);
+  EXPECT_EQ(b.transform().GetSiblingIndex(), 0);
+  EXPECT_EQ(a.transform().GetSiblingIndex(), 1);
+  EXPECT_EQ(c.transform().GetSiblingIndex(), 2);
+}
+
+TEST_F(TransformTest, EulerAnglesFollowZxyOrderInDegrees) {
+  struct Case {
+    Vector3 euler;
+    Vector3 forward;
+  };
+  const Case cases[] = {{{0, 90, 0}, {1, 0, 0}}, {{0, 180, 0}, {0, 0, -1}}, {{-90, 0, 0}, {0, 1, 0}},
+                        {{0, 270, 0}, {-1, 0, 0}}};
+  GameObject& o = Make("o");
+  for (const Case& c : cases) {
+    o.transform().SetEulerAngles(c.euler);
+    EXPECT_TRUE(Near(o.transform().forward(), c.forward)) << c.euler.x << "," << c.euler.y;
+    const Vector3 back = o.transform().eulerAngles();
+    o.transform().SetEulerAngles(back);
+    EXPECT_TRUE(Near(o.transform().forward(), c.forward)) << "read back and set again";
+  }
+  o.transform().SetEulerAngles({10, 20, 30});
+  EXPECT_TRUE(Near(o.transform().eulerAngles(), {10, 20, 30}, 1e-3f));
+}
+
+TEST_F(TransformTest, RotateAboutOwnAxisAndFaceDirection) {
+  GameObject& o = Make("o");
+  o.transform().SetForward({1, 0, 0});
+  EXPECT_TRUE(Near(o.transform().forward(), {1, 0, 0}));
+  o.transform().Rotate({0, 1, 0}, -90, Space::Self);
+  EXPECT_TRUE(Near(o.transform().forward(), {0, 0, 1}));
+  o.transform().SetForward({0, 0, 0});
+  EXPECT_TRUE(Near(o.transform().forward(), {0, 0, 1})) << "a zero direction leaves the rotation";
+}
+
+}  // namespace
