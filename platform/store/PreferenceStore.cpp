@@ -1,0 +1,393 @@
+#include "platform/store/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <system_error>
+#include <type_traits>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTable = "preferences";
+constexpr const char* kTypeInteger = "integer";
+constexpr const char* kTypeText = "text";
+
+// WAL with synchronous=FULL syncs the log at every commit, so a committed Save() survives a crash
+// or power loss. (The default rollback journal with FULL does not sync the journal's unlink, which is
+// the commit point, and a power cut could bring the journal back and roll the commit away.)
+constexpr const char* kCreateTable =
+    "CREATE TABLE preferences ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('integer', 'text')),"
+    " value NOT NULL)";
+constexpr const char* kUpsert =
+    "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// The SQLite siblings of a database file; they belong to it and move with it.
+constexpr const char* kSiblingSuffixes[] = {"-wal", "-shm", "-journal"};
+
+enum class Outcome { Ok, Damaged, Unusable };
+
+struct LoadResult {
+  Outcome outcome = Outcome::Ok;
+  std::string reason;  // what went wrong, without the file name
+};
+
+bool IsDamageCode(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+LoadResult Fail(sqlite3* db, int code) {
+  return {IsDamageCode(code) ? Outcome::Damaged : Outcome::Unusable,
+          db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+}
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : code_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  int code() const { return code_; }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int code_;
+};
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// Runs a statement to its end, handing each row to `row`; a false from `row` stops with `rowFailure`.
+template <class RowFn>
+LoadResult Query(sqlite3* db, const char* sql, RowFn&& row) {
+  Statement stmt(db, sql);
+  if (stmt.code() != SQLITE_OK) return Fail(db, stmt.code());
+  for (;;) {
+    const int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) return Fail(db, rc);
+    LoadResult r = row(stmt.get());
+    if (r.outcome != Outcome::Ok) return r;
+  }
+}
+
+LoadResult Exec(sqlite3* db, const char* sql) {
+  return Query(db, sql, [](sqlite3_stmt*) { return LoadResult{}; });
+}
+
+LoadResult CheckSchema(sqlite3* db, bool& tableExists) {
+  tableExists = false;
+  std::vector<std::string> otherTables;
+  LoadResult r = Query(db, "SELECT name FROM sqlite_master WHERE type = 'table'", [&](sqlite3_stmt* s) {
+    std::string name = ColumnText(s, 0);
+    if (name == kTable) tableExists = true;
+    else otherTables.push_back(std::move(name));
+    return LoadResult{};
+  });
+  if (r.outcome != Outcome::Ok) return r;
+  if (!tableExists) {
+    // An empty database is a store not yet written; one holding something else is not ours.
+    if (!otherTables.empty()) return {Outcome::Damaged, "no preferences table (holds table '" + otherTables[0] + "')"};
+    return {};
+  }
+  std::vector<std::string> columns;
+  r = Query(db, "PRAGMA table_info(preferences)", [&](sqlite3_stmt* s) {
+    columns.push_back(ColumnText(s, 1));
+    return LoadResult{};
+  });
+  if (r.outcome != Outcome::Ok) return r;
+  if (columns != std::vector<std::string>{"key", "type", "value"}) {
+    std::string list;
+    for (const std::string& c : columns) list += (list.empty() ? "" : ", ") + c;
+    return {Outcome::Damaged, "preferences table has columns (" + list + "), expected (key, type, value)"};
+  }
+  return {};
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+bool AnyExists(const fs::path& file) {
+  std::error_code ec;
+  if (fs::exists(file, ec)) return true;
+  for (const char* suffix : kSiblingSuffixes) {
+    if (fs::exists(fs::path(file.native() + suffix), ec)) return true;
+  }
+  return false;
+}
+
+// A name next to `file` that no earlier damaged copy (or its siblings) uses.
+fs::path AsidePath(const fs::path& file) {
+  const std::string base = file.native() + ".damaged-" + Timestamp();
+  fs::path candidate = base;
+  for (int n = 2; AnyExists(candidate); ++n) candidate = base + "-" + std::to_string(n);
+  return candidate;
+}
+
+// Moves the file and its siblings; the main file last, so a failure leaves it where the player had it.
+std::error_code MoveAside(const fs::path& file, const fs::path& aside) {
+  std::error_code ec;
+  for (const char* suffix : kSiblingSuffixes) {
+    const fs::path sibling = file.native() + suffix;
+    if (fs::exists(sibling, ec)) fs::rename(sibling, fs::path(aside.native() + suffix), ec);
+    if (ec) return ec;
+  }
+  fs::rename(file, aside, ec);
+  return ec;
+}
+
+// Opens and reads `file`; on failure the connection is closed and the file untouched.
+LoadResult Load(const fs::path& file, sqlite3*& dbOut, std::map<std::string, PreferenceStore::Value, std::less<>>& values) {
+  dbOut = nullptr;
+  sqlite3* db = nullptr;
+  const int openCode = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](LoadResult r) {
+    sqlite3_close_v2(db);
+    return r;
+  };
+  if (openCode != SQLITE_OK) return fail(Fail(db, openCode));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 1000);
+
+  // Everything up to the rows is read-only, so a file found damaged is moved aside exactly as it was.
+  // Corrupt pages may sit where a plain read of the table never looks; the file is small, check it all.
+  // A file that is not a database at all fails here, on reading its header.
+  std::string check;
+  LoadResult r = Query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+    if (check.empty()) check = ColumnText(s, 0);
+    return LoadResult{};
+  });
+  if (r.outcome != Outcome::Ok) return fail(r);
+  if (check != "ok") return fail({Outcome::Damaged, "integrity check failed: " + check});
+
+  bool tableExists = false;
+  if (r = CheckSchema(db, tableExists); r.outcome != Outcome::Ok) return fail(r);
+
+  if (tableExists) r = Query(db, "SELECT key, type, value FROM preferences", [&](sqlite3_stmt* s) -> LoadResult {
+    std::string key = ColumnText(s, 0);
+    const std::string type = ColumnText(s, 1);
+    const int storage = sqlite3_column_type(s, 2);
+    if (type == kTypeInteger && storage == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+      if (v >= INT32_MIN && v <= INT32_MAX) {
+        values.emplace(std::move(key), static_cast<int32_t>(v));
+        return {};
+      }
+    } else if (type == kTypeText && storage == SQLITE_TEXT) {
+      values.emplace(std::move(key), ColumnText(s, 2));
+      return {};
+    }
+    return {Outcome::Damaged, "key '" + key + "' holds a value of type '" + type + "' that is not a 32-bit integer or text"};
+  });
+  if (r.outcome != Outcome::Ok) {
+    values.clear();
+    return fail(r);
+  }
+
+  std::string mode;
+  r = Query(db, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) {
+    mode = ColumnText(s, 0);
+    return LoadResult{};
+  });
+  if (r.outcome == Outcome::Ok && mode != "wal") r = {Outcome::Unusable, "cannot use write-ahead logging (mode '" + mode + "')"};
+  if (r.outcome == Outcome::Ok) r = Exec(db, "PRAGMA synchronous = FULL");
+  if (r.outcome == Outcome::Ok && !tableExists) r = Exec(db, kCreateTable);
+  if (r.outcome != Outcome::Ok) {
+    values.clear();
+    return fail(r);
+  }
+  dbOut = db;
+  return {};
+}
+
+}  // namespace
+
+Result<PreferenceStore> PreferenceStore::TryOpen(const fs::path& file) {
+  std::map<std::string, Value, std::less<>> values;
+  sqlite3* db = nullptr;
+  const LoadResult r = Load(file, db, values);
+  if (r.outcome != Outcome::Ok) {
+    return Error{"preferences file '" + file.string() + "': " + r.reason};
+  }
+  PreferenceStore store;
+  store.file_ = file;
+  store.db_ = db;
+  for (auto& [key, value] : values) store.entries_.emplace(key, Entry{std::move(value), false});
+  return store;
+}
+
+PreferenceStore PreferenceStore::Open(const fs::path& file) {
+  std::map<std::string, Value, std::less<>> values;
+  sqlite3* db = nullptr;
+  LoadResult r = Load(file, db, values);
+  std::string movedNote;
+  if (r.outcome == Outcome::Damaged) {
+    const fs::path aside = AsidePath(file);
+    if (std::error_code ec = MoveAside(file, aside)) {
+      PreferenceStore store;
+      store.saveFailure_ = "preferences file '" + file.string() + "' is damaged (" + r.reason +
+                           ") and could not be moved aside to '" + aside.string() + "': " + ec.message();
+      LogError(store.saveFailure_ + "; preferences start from defaults and are kept in memory only");
+      return store;
+    }
+    movedNote = "preferences file '" + file.string() + "' is damaged (" + r.reason + "); moved it to '" +
+                aside.string() + "' and starting from defaults in a new file";
+    r = Load(file, db, values);
+  }
+  if (r.outcome != Outcome::Ok) {
+    PreferenceStore store;
+    store.saveFailure_ = "preferences file '" + file.string() + "' cannot be used: " + r.reason;
+    LogError((movedNote.empty() ? "" : movedNote + "; ") + store.saveFailure_ +
+             "; preferences are kept in memory only");
+    return store;
+  }
+  if (!movedNote.empty()) LogWarning(movedNote);
+  PreferenceStore store;
+  store.file_ = file;
+  store.db_ = db;
+  for (auto& [key, value] : values) store.entries_.emplace(key, Entry{std::move(value), false});
+  return store;
+}
+
+PreferenceStore PreferenceStore::InMemory() { return PreferenceStore(); }
+
+PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
+    : file_(std::move(other.file_)),
+      db_(std::exchange(other.db_, nullptr)),
+      saveFailure_(std::move(other.saveFailure_)),
+      entries_(std::move(other.entries_)),
+      dirtyCount_(std::exchange(other.dirtyCount_, 0)) {}
+
+PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
+  if (this != &other) {
+    Close();
+    file_ = std::move(other.file_);
+    db_ = std::exchange(other.db_, nullptr);
+    saveFailure_ = std::move(other.saveFailure_);
+    entries_ = std::move(other.entries_);
+    dirtyCount_ = std::exchange(other.dirtyCount_, 0);
+  }
+  return *this;
+}
+
+PreferenceStore::~PreferenceStore() { Close(); }
+
+void PreferenceStore::Close() {
+  if (db_ && dirtyCount_ > 0) {
+    if (Status s = Save(); !s) LogError("unsaved preferences lost: " + s.error().message);
+  }
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+int PreferenceStore::GetInt(std::string_view key, int def) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return def;
+  const int32_t* v = std::get_if<int32_t>(&it->second.value);
+  return v ? *v : def;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view def) const {
+  const auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    if (const std::string* v = std::get_if<std::string>(&it->second.value)) return *v;
+  }
+  return std::string(def);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+template <class T>
+void PreferenceStore::Set(std::string_view key, T&& value) {
+  using Stored = std::conditional_t<std::is_same_v<std::decay_t<T>, int32_t>, int32_t, std::string>;
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(std::string(key), Entry{Value(std::in_place_type<Stored>, std::forward<T>(value)), true});
+    ++dirtyCount_;
+    return;
+  }
+  Entry& entry = it->second;
+  // Screens store the coin balance every frame of an animation, mostly unchanged: don't rewrite those.
+  if (const Stored* current = std::get_if<Stored>(&entry.value); current && *current == value) return;
+  if (Stored* current = std::get_if<Stored>(&entry.value)) *current = std::forward<T>(value);  // reuses capacity
+  else entry.value.template emplace<Stored>(std::forward<T>(value));
+  if (!entry.dirty) {
+    entry.dirty = true;
+    ++dirtyCount_;
+  }
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, static_cast<int32_t>(value)); }
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, value); }
+
+Status PreferenceStore::Save() {
+  if (dirtyCount_ == 0) return {};
+  if (!db_) {
+    if (!saveFailure_.empty()) return Error{saveFailure_};
+    for (auto& [key, entry] : entries_) entry.dirty = false;
+    dirtyCount_ = 0;
+    return {};
+  }
+  const std::string where = "preferences file '" + file_.string() + "'";
+  if (LoadResult r = Exec(db_, "BEGIN IMMEDIATE"); r.outcome != Outcome::Ok) {
+    return Error{where + ": cannot begin saving: " + r.reason};
+  }
+  auto rollback = [&](std::string message) {
+    Exec(db_, "ROLLBACK");
+    return Error{std::move(message)};
+  };
+  {
+    Statement upsert(db_, kUpsert);
+    if (upsert.code() != SQLITE_OK) return rollback(where + ": " + sqlite3_errmsg(db_));
+    sqlite3_stmt* s = upsert.get();
+    for (const auto& [key, entry] : entries_) {
+      if (!entry.dirty) continue;
+      // Keys and values are only ever bound, never spliced into the statement text.
+      sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (const int32_t* i = std::get_if<int32_t>(&entry.value)) {
+        sqlite3_bind_text(s, 2, kTypeInteger, -1, SQLITE_STATIC);
+        sqlite3_bind_int(s, 3, *i);
+      } else {
+        const std::string& text = std::get<std::string>(entry.value);
+        sqlite3_bind_text(s, 2, kTypeText, -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      }
+      const int rc = sqlite3_step(s);
+      sqlite3_reset(s);
+      if (rc != SQLITE_DONE) return rollback(where + ": cannot write key '" + key + "': " + sqlite3_errmsg(db_));
+    }
+  }
+  if (LoadResult r = Exec(db_, "COMMIT"); r.outcome != Outcome::Ok) {
+    return rollback(where + ": cannot commit: " + r.reason);
+  }
+  for (auto& [key, entry] : entries_) entry.dirty = false;
+  dirtyCount_ = 0;
+  return {};
+}
+
+std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::All() const {
+  std::vector<std::pair<std::string, Value>> all;
+  all.reserve(entries_.size());
+  for (const auto& [key, entry] : entries_) all.emplace_back(key, entry.value);
+  return all;
+}
+
+}  // namespace platform
