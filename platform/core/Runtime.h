@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -32,6 +34,19 @@ class Runtime {
   Scene& persistentScene() { return *persistent_; }
   /// Where authored templates live, out of play.
   Scene& templates() { return *templates_; }
+
+  /// Platform services owned by the application (store, audio, clock, ...), handed to the
+  /// components through the runtime so tests can provide their own.
+  template <class T>
+  void Provide(T* service) {
+    services_[std::type_index(typeid(T))] = service;
+  }
+  /// The provided service of type T, or none.
+  template <class T>
+  T* Get() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
 
   /// Makes `name` the active scene now (the application's first scene; tests).
   void StartScene(const std::string& name);
@@ -108,6 +123,7 @@ class Runtime {
   std::vector<Component*> startQueue_, startBatch_;
   std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
+  std::unordered_map<std::type_index, void*> services_;
   double fixedAccumulator_ = 0;
   int updaterHoles_ = 0;
   bool quit_ = false;
