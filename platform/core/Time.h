@@ -27,7 +27,7 @@ class Time {
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(realSeconds);
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
-    time_ += deltaTime_;
+    time_ += realSeconds * timeScale_;
     realTime_ += realSeconds;
   }
 

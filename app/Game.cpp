@@ -1,0 +1,105 @@
+#include "app/Game.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/DemoScene.h"
+#include "app/Report.h"
+#include "app/Script.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Browser.h"
+#include "platform/device/Clock.h"
+#include "platform/device/DataFolder.h"
+#include "platform/device/Random.h"
+#include "platform/device/ShareSheet.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace app {
+namespace {
+
+constexpr int kDefaultHeadlessFrames = 600;
+
+// Everything the platform owns for one run, handed to the runtime so components can reach it.
+struct Platform {
+  platform::DataFolder folder;
+  platform::PreferenceStore store;
+  platform::Random random;
+  platform::Clock clock;
+  platform::Browser browser;
+  platform::ShareSheet share;
+};
+
+}  // namespace
+
+int RunGame(const Options& options) {
+  auto folder = options.dataDir.empty() ? platform::DataFolder::Default() : platform::DataFolder::At(options.dataDir);
+  if (!folder) {
+    platform::LogError(folder.error().message);
+    return 1;
+  }
+  const platform::DeviceMode mode = options.headless ? platform::DeviceMode::Recording : platform::DeviceMode::Live;
+  Platform p{*folder, platform::PreferenceStore::Open(folder->Path("prefs.db")), platform::Random(options.seed),
+             platform::Clock(), platform::Browser(mode), platform::ShareSheet(mode)};
+  for (const auto& [key, value] : options.prefs) {
+    if (const int* i = std::get_if<int>(&value)) {
+      p.store.SetInt(key, *i);
+    } else {
+      p.store.SetString(key, std::get<std::string>(value));
+    }
+  }
+
+  platform::Runtime runtime;
+  runtime.Provide(&p.folder);
+  runtime.Provide(&p.store);
+  runtime.Provide(&p.random);
+  runtime.Provide(&p.clock);
+  runtime.Provide(&p.browser);
+  runtime.Provide(&p.share);
+  runtime.input().SetScreenSize({options.screenWidth, options.screenHeight});
+  runtime.onSuspend.push_back([&p] {
+    if (auto s = p.store.Save(); !s) platform::LogError(s.error().message);
+  });
+
+  RegisterDemoScene(runtime.scenes());
+  const std::string start = options.scene.empty() ? "Demo" : options.scene;
+  if (!runtime.scenes().IsRegistered(start)) {
+    platform::LogError("--scene: no scene named '" + start + "'");
+    return 2;
+  }
+
+  std::unique_ptr<ScriptPlayer> script;
+  if (!options.script.empty()) {
+    auto events = LoadScript(options.script);
+    if (!events) {
+      platform::LogError(events.error().message);
+      return 2;
+    }
+    script = std::make_unique<ScriptPlayer>(std::move(*events), nullptr);
+    runtime.eventSource = [&script](platform::Runtime& rt) { script->Feed(rt); };
+  }
+
+  runtime.StartScene(start);
+  const int frames = options.frames.value_or(kDefaultHeadlessFrames);
+  int exitCode = 0;
+  for (int i = 0; i < frames && !runtime.quitRequested(); ++i) {
+    runtime.Frame(1.0 / 60.0);
+    if (script && !script->failure().empty()) {
+      platform::LogError(script->failure());
+      exitCode = 1;
+      break;
+    }
+  }
+  runtime.NotifySuspend();
+  if (!options.report.empty()) {
+    if (auto s = WriteReport(BuildReport(runtime, p.store), options.report); !s) {
+      platform::LogError(s.error().message);
+      exitCode = 1;
+    }
+  } else if (options.headless) {
+    std::cout << BuildReport(runtime, p.store).dump(2) << '\n';
+  }
+  return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// A scripted session: pointer events and named clicks, each in a given frame.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Result.h"
+
+namespace platform {
+class Runtime;
+}
+
+namespace app {
+
+struct ScriptEvent {
+  enum class Kind { PointerDown, PointerMove, PointerUp, Click, Back };
+  uint64_t frame = 0;
+  Kind kind = Kind::PointerMove;
+  float x = 0, y = 0;
+  std::string name;  ///< the element a click names
+  size_t index = 0;  ///< position in the file, for messages
+};
+
+/// Reads and checks a script; an unknown event or a bad field is named with its index.
+platform::Result<std::vector<ScriptEvent>> LoadScript(const std::string& file);
+platform::Result<std::vector<ScriptEvent>> ParseScript(std::string_view json, const std::string& file);
+
+/// Feeds the events of each frame into the runtime's input. Clicks go to `click`, which answers
+/// false when no such element can be clicked; the player then stops with that message.
+class ScriptPlayer {
+ public:
+  using ClickFn = std::function<bool(std::string_view name)>;
+  ScriptPlayer(std::vector<ScriptEvent> events, ClickFn click, std::function<void()> back = {});
+  void Feed(platform::Runtime& runtime);
+  /// Set when an event could not be carried out.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  std::vector<ScriptEvent> events_;
+  size_t next_ = 0;
+  ClickFn click_;
+  std::function<void()> back_;
+  std::string failure_;
+};
+
+}  // namespace app

@@ -1,0 +1,230 @@
+#include "platform/core/ComponentRegistry.h"
+
+#include <fstream>
+
+#include "platform/core/Runtime.h"
+
+namespace platform {
+
+Error LoadContext::Fail(std::string_view what) const {
+  std::string m = file;
+  if (!object.empty()) m += ": object '" + object + "'";
+  if (!field.empty()) m += ": field '" + field + "'";
+  m += ": ";
+  m += what;
+  return Error{m};
+}
+
+Status LoadFloats(float* out, int count, const nlohmann::json& v, LoadContext& ctx) {
+  if (!v.is_array() || static_cast<int>(v.size()) != count)
+    return ctx.Fail("expected a list of " + std::to_string(count) + " numbers");
+  for (int i = 0; i < count; ++i) {
+    if (!v[static_cast<size_t>(i)].is_number()) return ctx.Fail("expected numbers");
+    out[i] = v[static_cast<size_t>(i)].get<float>();
+  }
+  return {};
+}
+
+namespace {
+bool HexByte(std::string_view s, size_t at, float& out) {
+  int value = 0;
+  for (size_t i = at; i < at + 2; ++i) {
+    const char c = s[i];
+    value *= 16;
+    if (c >= '0' && c <= '9') value += c - '0';
+    else if (c >= 'a' && c <= 'f') value += c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') value += c - 'A' + 10;
+    else return false;
+  }
+  out = static_cast<float>(value) / 255.0f;
+  return true;
+}
+}  // namespace
+
+Status FieldTraits<Color>::Load(Color& out, const nlohmann::json& v, LoadContext& ctx) {
+  if (v.is_string()) {
+    const std::string s = v.get<std::string>();
+    Color c;
+    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' && HexByte(s, 1, c.r) && HexByte(s, 3, c.g) &&
+                    HexByte(s, 5, c.b) && (s.size() == 7 || HexByte(s, 7, c.a));
+    if (!ok) return ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    out = c;
+    return {};
+  }
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
+  float ch[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_number()) return ctx.Fail("expected colour channels as numbers");
+    ch[i] = v[i].get<float>();
+    if (ch[i] < 0 || ch[i] > 1) return ctx.Fail("colour channels must lie in 0..1");
+  }
+  out = Color(ch[0], ch[1], ch[2], ch[3]);
+  return {};
+}
+
+GameObject* FindTemplate(Runtime& runtime, std::string_view name) {
+  for (const auto& root : runtime.templates().roots())
+    if (root->name() == name) return root.get();
+  return nullptr;
+}
+
+GameObject* ResolveObjectPath(const std::string& path, const LoadContext& ctx) {
+  constexpr std::string_view kTemplate = "template:";
+  if (path.rfind(kTemplate, 0) == 0) return ctx.runtime ? FindTemplate(*ctx.runtime, path.substr(kTemplate.size())) : nullptr;
+  if (path == ".") return ctx.self;
+  if (path == "/") return ctx.root;
+  return ctx.root ? ctx.root->Find(path) : nullptr;
+}
+
+namespace {
+
+int LayerValue(const nlohmann::json& v, LoadContext& ctx, bool& ok) {
+  ok = true;
+  if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) return v.get<int>();
+  ok = false;
+  (void)ctx;
+  return 0;
+}
+
+Status ReadObject(const nlohmann::json& json, GameObject& object, const ComponentRegistry& registry,
+                  LoadContext& ctx, Scene& scene) {
+  static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "euler", "scale", "components", "children"};
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    bool known = false;
+    for (const char* k : kKeys) known = known || it.key() == k;
+    if (!known) {
+      ctx.field = it.key();
+      return ctx.Fail("unknown key of an object");
+    }
+  }
+  ctx.field.clear();
+  if (json.contains("tag")) {
+    ctx.field = "tag";
+    if (!json["tag"].is_string()) return ctx.Fail("expected a string");
+    object.SetTag(json["tag"].get<std::string>());
+  }
+  if (json.contains("layer")) {
+    ctx.field = "layer";
+    bool ok = false;
+    const int layer = LayerValue(json["layer"], ctx, ok);
+    if (!ok) return ctx.Fail("expected a layer number 0..31");
+    object.SetLayer(layer);
+  }
+  Vector3 v;
+  if (json.contains("position")) {
+    ctx.field = "position";
+    if (Status s = FieldTraits<Vector3>::Load(v, json["position"], ctx); !s) return s;
+    object.transform().SetLocalPosition(v);
+  }
+  if (json.contains("euler")) {
+    ctx.field = "euler";
+    if (Status s = FieldTraits<Vector3>::Load(v, json["euler"], ctx); !s) return s;
+    object.transform().SetLocalEulerAngles(v);
+  }
+  if (json.contains("scale")) {
+    ctx.field = "scale";
+    if (Status s = FieldTraits<Vector3>::Load(v, json["scale"], ctx); !s) return s;
+    object.transform().SetLocalScale(v);
+  }
+  ctx.field.clear();
+  if (json.contains("components")) {
+    const auto& list = json["components"];
+    if (!list.is_array()) {
+      ctx.field = "components";
+      return ctx.Fail("expected a list");
+    }
+    for (const auto& c : list) {
+      ctx.field = "components";
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        return ctx.Fail("each component needs a \"type\"");
+      const std::string typeName = c["type"].get<std::string>();
+      const ComponentType* type = registry.Find(typeName);
+      if (type == nullptr) return ctx.Fail("unknown component type '" + typeName + "'");
+      std::unique_ptr<Component> component = type->create();
+      ctx.self = &object;
+      ctx.field = typeName;
+      if (Status s = type->load(*component, c, ctx); !s) return s;
+      object.AddComponent(std::move(component));
+    }
+  }
+  if (json.contains("children")) {
+    const auto& list = json["children"];
+    if (!list.is_array()) {
+      ctx.field = "children";
+      return ctx.Fail("expected a list");
+    }
+    for (const auto& child : list)
+      if (auto r = LoadObject(child, scene, &object, registry, ctx); !r) return r.error();
+  }
+  // Activation last, so that no component of an inactive object is awoken while it is read.
+  if (json.contains("active")) {
+    ctx.field = "active";
+    bool active = true;
+    if (Status s = FieldTraits<bool>::Load(active, json["active"], ctx); !s) return s;
+    object.SetActive(active);
+  }
+  ctx.field.clear();
+  return {};
+}
+
+}  // namespace
+
+Result<GameObject*> LoadObject(const nlohmann::json& json, Scene& scene, GameObject* parent,
+                               const ComponentRegistry& registry, LoadContext& ctx) {
+  const std::string savedObject = ctx.object;
+  GameObject* savedSelf = ctx.self;
+  if (!json.is_object() || !json.contains("name") || !json["name"].is_string())
+    return ctx.Fail("each object needs a \"name\"");
+  const std::string name = json["name"].get<std::string>();
+  ctx.object = savedObject.empty() ? name : savedObject + "/" + name;
+  GameObject& object = scene.CreateObject(name, parent);
+  if (ctx.root == nullptr || parent == nullptr) ctx.root = &object;
+  if (Status s = ReadObject(json, object, registry, ctx, scene); !s) return s.error();
+  ctx.object = savedObject;
+  ctx.self = savedSelf;
+  return &object;
+}
+
+Status FinishLoad(LoadContext& ctx) {
+  for (auto& fn : ctx.deferred)
+    if (Status s = fn(); !s) return s;
+  ctx.deferred.clear();
+  return {};
+}
+
+Result<std::vector<GameObject*>> LoadTemplates(const std::string& file, Runtime& runtime,
+                                               const ComponentRegistry& registry) {
+  std::ifstream in(file);
+  if (!in) return Error{file + ": cannot be read"};
+  nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+  if (json.is_discarded()) return Error{file + ": not valid JSON"};
+  if (!json.is_object() || !json.contains("templates") || !json["templates"].is_array())
+    return Error{file + ": expected {\"templates\": [...]}"};
+  std::vector<GameObject*> roots;
+  std::vector<LoadContext> contexts;
+  const size_t before = runtime.templates().roots().size();
+  auto discard = [&] {
+    while (runtime.templates().roots().size() > before) runtime.Destroy(*runtime.templates().roots().back());
+  };
+  for (const auto& t : json["templates"]) {
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.runtime = &runtime;
+    auto r = LoadObject(t, runtime.templates(), nullptr, registry, ctx);
+    if (!r) {
+      discard();
+      return r.error();
+    }
+    roots.push_back(*r);
+    contexts.push_back(std::move(ctx));
+  }
+  // References resolve after every template of the file exists, so they may point at each other.
+  for (auto& ctx : contexts)
+    if (Status s = FinishLoad(ctx); !s) {
+      discard();
+      return s.error();
+    }
+  return roots;
+}
+
+}  // namespace platform

@@ -1,0 +1,276 @@
+#pragma once
+// Component types by name with their authored fields, so that content JSON can describe templates.
+// A type lists its fields once, in `static void Describe(Fields<T>&)`; the same description loads
+// components and plain records (level records, configs) from JSON.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Result.h"
+
+namespace platform {
+
+class Runtime;
+
+/// Where a value is being read from, for messages and for references resolved after the file.
+struct LoadContext {
+  std::string file;
+  std::string object;  ///< path of the object being read, from its template root
+  std::string field;   ///< "Component.field" being read
+  Runtime* runtime = nullptr;
+  GameObject* root = nullptr;  ///< the template root (references by path start here)
+  GameObject* self = nullptr;  ///< the object holding the field
+  /// Run once the whole file is read, so that references may point forward.
+  std::vector<std::function<Status()>> deferred;
+
+  Error Fail(std::string_view what) const;
+};
+
+/// Reads one value of type T from JSON. Specialise for new kinds of field (meshes, clips, ...).
+template <class T, class Enable = void>
+struct FieldTraits;
+
+/// Names of an enumeration's members, for fields that hold one (specialise per enumeration).
+template <class E>
+struct EnumNames;
+
+template <class T>
+concept Describable = requires { &T::Describe; };
+
+template <class T>
+class Fields {
+ public:
+  using Loader = std::function<Status(T&, const nlohmann::json&, LoadContext&)>;
+  struct Field {
+    std::string name;
+    Loader load;
+  };
+
+  template <class M>
+  Fields& operator()(const char* name, M T::*member) {
+    fields_.push_back({name, [member](T& target, const nlohmann::json& value, LoadContext& ctx) {
+                         return FieldTraits<M>::Load(target.*member, value, ctx);
+                       }});
+    return *this;
+  }
+  /// A field read through a setter (properties with private storage).
+  template <class V>
+  Fields& Setter(const char* name, void (T::*setter)(V)) {
+    using Value = std::decay_t<V>;
+    fields_.push_back({name, [setter](T& target, const nlohmann::json& value, LoadContext& ctx) -> Status {
+                         Value v{};
+                         if (Status s = FieldTraits<Value>::Load(v, value, ctx); !s) return s;
+                         (target.*setter)(v);
+                         return {};
+                       }});
+    return *this;
+  }
+
+  const std::vector<Field>& all() const { return fields_; }
+
+  /// Reads every key of `object` into `target`; an unknown key is an error, a missing one keeps its default.
+  Status Load(T& target, const nlohmann::json& object, LoadContext& ctx, const std::string& owner) const {
+    if (!object.is_object()) return ctx.Fail("expected an object");
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      if (it.key() == "type") continue;
+      const Field* f = nullptr;
+      for (const Field& candidate : fields_)
+        if (candidate.name == it.key()) f = &candidate;
+      const std::string saved = ctx.field;
+      ctx.field = owner + "." + it.key();
+      if (f == nullptr) return ctx.Fail("unknown field");
+      if (Status s = f->load(target, it.value(), ctx); !s) return s;
+      ctx.field = saved;
+    }
+    return {};
+  }
+
+ private:
+  std::vector<Field> fields_;
+};
+
+template <class T>
+const Fields<T>& FieldsOf() {
+  static const Fields<T> fields = [] {
+    Fields<T> f;
+    if constexpr (Describable<T>) T::Describe(f);
+    return f;
+  }();
+  return fields;
+}
+
+class ComponentType {
+ public:
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<Status(Component&, const nlohmann::json&, LoadContext&)> load;
+};
+
+class ComponentRegistry {
+ public:
+  template <class T>
+  void Register(std::string name) {
+    ComponentType type;
+    type.name = name;
+    type.create = [] { return std::make_unique<T>(); };
+    type.load = [name](Component& c, const nlohmann::json& json, LoadContext& ctx) {
+      return FieldsOf<T>().Load(static_cast<T&>(c), json, ctx, name);
+    };
+    types_[std::move(name)] = std::move(type);
+  }
+  const ComponentType* Find(std::string_view name) const {
+    auto it = types_.find(std::string(name));
+    return it == types_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, ComponentType> types_;
+};
+
+/// Reads a file of templates ({"templates": [object, ...]}) into the runtime's template scene.
+/// An object is {"name", "tag", "layer", "active", "position", "euler", "scale", "components": [{"type", fields...}],
+/// "children": [...]}. Returns the template roots, or an error naming the file, object and field.
+Result<std::vector<GameObject*>> LoadTemplates(const std::string& file, Runtime& runtime,
+                                               const ComponentRegistry& registry);
+/// Reads one object tree from JSON into `scene` (under `parent`); the same format as a template.
+Result<GameObject*> LoadObject(const nlohmann::json& json, Scene& scene, GameObject* parent,
+                               const ComponentRegistry& registry, LoadContext& ctx);
+/// Runs the deferred reference lookups of `ctx`.
+Status FinishLoad(LoadContext& ctx);
+
+/// The template root named `name` in the runtime's template scene, or none.
+GameObject* FindTemplate(Runtime& runtime, std::string_view name);
+
+// ---- Field kinds ---------------------------------------------------------------------------
+
+template <>
+struct FieldTraits<bool> {
+  static Status Load(bool& out, const nlohmann::json& v, LoadContext& ctx) {
+    if (!v.is_boolean()) return ctx.Fail("expected true or false");
+    out = v.get<bool>();
+    return {};
+  }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static Status Load(T& out, const nlohmann::json& v, LoadContext& ctx) {
+    if (!v.is_number_integer()) return ctx.Fail("expected a whole number");
+    out = v.get<T>();
+    return {};
+  }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static Status Load(T& out, const nlohmann::json& v, LoadContext& ctx) {
+    if (!v.is_number()) return ctx.Fail("expected a number");
+    out = v.get<T>();
+    return {};
+  }
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static Status Load(std::string& out, const nlohmann::json& v, LoadContext& ctx) {
+    if (!v.is_string()) return ctx.Fail("expected a string");
+    out = v.get<std::string>();
+    return {};
+  }
+};
+
+Status LoadFloats(float* out, int count, const nlohmann::json& v, LoadContext& ctx);
+
+template <>
+struct FieldTraits<Vector2> {
+  static Status Load(Vector2& out, const nlohmann::json& v, LoadContext& ctx) { return LoadFloats(&out.x, 2, v, ctx); }
+};
+template <>
+struct FieldTraits<Vector3> {
+  static Status Load(Vector3& out, const nlohmann::json& v, LoadContext& ctx) { return LoadFloats(&out.x, 3, v, ctx); }
+};
+/// A colour is [r, g, b] or [r, g, b, a] with channels in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldTraits<Color> {
+  static Status Load(Color& out, const nlohmann::json& v, LoadContext& ctx);
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static Status Load(E& out, const nlohmann::json& v, LoadContext& ctx) {
+    if (v.is_number_integer()) {
+      out = static_cast<E>(v.get<int>());
+      return {};
+    }
+    if (v.is_string()) {
+      const auto& names = EnumNames<E>::names;
+      for (size_t i = 0; i < std::size(names); ++i)
+        if (v.get<std::string>() == names[i]) {
+          out = static_cast<E>(i);
+          return {};
+        }
+    }
+    return ctx.Fail("expected one of the names of the enumeration");
+  }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<Describable<T> && !std::is_base_of_v<Component, T>>> {
+  static Status Load(T& out, const nlohmann::json& v, LoadContext& ctx) { return FieldsOf<T>().Load(out, v, ctx, ctx.field); }
+};
+
+template <class E>
+struct FieldTraits<std::vector<E>> {
+  static Status Load(std::vector<E>& out, const nlohmann::json& v, LoadContext& ctx) {
+    if (!v.is_array()) return ctx.Fail("expected a list");
+    out.clear();
+    out.resize(v.size());  // sized first: deferred references point at the elements
+    const std::string field = ctx.field;
+    for (size_t i = 0; i < v.size(); ++i) {
+      ctx.field = field + "[" + std::to_string(i) + "]";
+      if (Status s = FieldTraits<E>::Load(out[i], v[i], ctx); !s) return s;
+    }
+    ctx.field = field;
+    return {};
+  }
+};
+
+/// Finds the object a reference names: "." (the object itself), "a/b" (a path from the template
+/// root; the root itself is "/"), or "template:Name" (another template). None when absent.
+GameObject* ResolveObjectPath(const std::string& path, const LoadContext& ctx);
+
+/// A reference to an object, or to the component of type T on the object the path names.
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static Status Load(Ref<T>& out, const nlohmann::json& v, LoadContext& ctx) {
+    if (v.is_null()) {
+      out.reset();
+      return {};
+    }
+    if (!v.is_string()) return ctx.Fail("expected a reference (an object path or template:Name)");
+    LoadContext where = ctx;
+    where.deferred.clear();
+    ctx.deferred.push_back([&out, path = v.get<std::string>(), where]() -> Status {
+      GameObject* object = ResolveObjectPath(path, where);
+      if (object == nullptr) return where.Fail("no object at '" + path + "'");
+      if constexpr (std::is_same_v<T, GameObject>) {
+        out = object;
+      } else {
+        T* component = object->GetComponent<T>();
+        if (component == nullptr) return where.Fail("object '" + path + "' has no component of the field's type");
+        out = component;
+      }
+      return {};
+    });
+    return {};
+  }
+};
+
+}  // namespace platform
