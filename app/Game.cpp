@@ -6,6 +6,7 @@
 #include "app/DemoScene.h"
 #include "app/Report.h"
 #include "app/Script.h"
+#include "app/WindowedLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Browser.h"
@@ -13,6 +14,8 @@
 #include "platform/device/DataFolder.h"
 #include "platform/device/Random.h"
 #include "platform/device/ShareSheet.h"
+#include "platform/render/Image.h"
+#include "platform/render/Window.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace app {
@@ -79,18 +82,54 @@ int RunGame(const Options& options) {
     runtime.eventSource = [&script](platform::Runtime& rt) { script->Feed(rt); };
   }
 
-  runtime.StartScene(start);
-  const int frames = options.frames.value_or(kDefaultHeadlessFrames);
   int exitCode = 0;
-  for (int i = 0; i < frames && !runtime.quitRequested(); ++i) {
-    runtime.Frame(1.0 / 60.0);
+  if (options.headless) {
+    runtime.StartScene(start);
+    const int frames = options.frames.value_or(kDefaultHeadlessFrames);
+    for (int i = 0; i < frames && !runtime.quitRequested(); ++i) {
+      runtime.Frame(1.0 / 60.0);
+      if (script && !script->failure().empty()) {
+        platform::LogError(script->failure());
+        exitCode = 1;
+        break;
+      }
+    }
+    runtime.NotifySuspend();
+  } else {
+    platform::WindowDef def;
+    def.width = options.screenWidth;
+    def.height = options.screenHeight;
+    auto window = platform::Window::Create(def);
+    if (!window) {
+      platform::LogError(window.error().message);
+      return 1;
+    }
+    runtime.Provide(window->get());
+    runtime.StartScene(start);
+    WindowedRun run;
+    run.frames = options.frames;
+    if (script) {
+      auto feed = runtime.eventSource;
+      run.scriptFeed = [feed](platform::Runtime& rt) { feed(rt); };
+    }
+    if (!options.screenshot.empty()) {
+      run.afterLastFrame = [&] {
+        // The last frame was presented: draw one more and read it before presenting.
+        runtime.eventSource = nullptr;
+        runtime.Frame(1.0 / 60.0);
+        const platform::Image shot = platform::CaptureFramebuffer(0, (*window)->drawableSize());
+        if (auto s = platform::WritePng(shot, options.screenshot); !s) {
+          platform::LogError(s.error().message);
+          exitCode = 1;
+        }
+      };
+    }
+    RunWindowed(runtime, **window, run);
     if (script && !script->failure().empty()) {
       platform::LogError(script->failure());
       exitCode = 1;
-      break;
     }
   }
-  runtime.NotifySuspend();
   if (!options.report.empty()) {
     if (auto s = WriteReport(BuildReport(runtime, p.store), options.report); !s) {
       platform::LogError(s.error().message);

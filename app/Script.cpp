@@ -66,8 +66,8 @@ platform::Result<std::vector<ScriptEvent>> ParseScript(std::string_view text, co
   return events;
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, ClickFn click, std::function<void()> back)
-    : events_(std::move(events)), click_(std::move(click)), back_(std::move(back)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, ClickFn click)
+    : events_(std::move(events)), click_(std::move(click)) {}
 
 void ScriptPlayer::Feed(platform::Runtime& runtime) {
   const uint64_t frame = runtime.time().frameCount();
@@ -78,9 +78,7 @@ void ScriptPlayer::Feed(platform::Runtime& runtime) {
       case ScriptEvent::Kind::PointerDown: input.Press({e.x, e.y}); break;
       case ScriptEvent::Kind::PointerMove: input.Move({e.x, e.y}); break;
       case ScriptEvent::Kind::PointerUp: input.Release(); break;
-      case ScriptEvent::Kind::Back:
-        if (back_) back_();
-        break;
+      case ScriptEvent::Kind::Back: input.PressBack(); break;
       case ScriptEvent::Kind::Click:
         if (!click_ || !click_(e.name))
           failure_ = "script event " + std::to_string(e.index) + " (frame " + std::to_string(e.frame) +

@@ -32,7 +32,7 @@ platform::Result<std::vector<ScriptEvent>> ParseScript(std::string_view json, co
 class ScriptPlayer {
  public:
   using ClickFn = std::function<bool(std::string_view name)>;
-  ScriptPlayer(std::vector<ScriptEvent> events, ClickFn click, std::function<void()> back = {});
+  ScriptPlayer(std::vector<ScriptEvent> events, ClickFn click);
   void Feed(platform::Runtime& runtime);
   /// Set when an event could not be carried out.
   const std::string& failure() const { return failure_; }
@@ -41,7 +41,6 @@ class ScriptPlayer {
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
   ClickFn click_;
-  std::function<void()> back_;
   std::string failure_;
 };
 

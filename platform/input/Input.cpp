@@ -5,6 +5,7 @@ namespace platform {
 void Input::BeginFrame() {
   pressEvent_ = false;
   releaseEvent_ = false;
+  backEvent_ = false;
 }
 
 void Input::Press(glm::vec2 position) {
@@ -21,6 +22,7 @@ void Input::Release() {
 }
 
 void Input::EndEvents() {
+  back_ = backEvent_;
   down_ = pressEvent_;
   up_ = releaseEvent_;
   // A press and release in one frame report both, and the pointer counts as held in none.

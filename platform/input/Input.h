@@ -26,11 +26,15 @@ class Input {
   /// Settles this frame's flags once its events are in.
   void EndEvents();
   bool isPressed() const { return pressed_; }
+  /// The phone's back button (Escape on a desktop) was pressed in this frame.
+  bool GetBackPressed() const { return back_; }
+  void PressBack() { backEvent_ = true; }
 
  private:
   bool down_ = false, held_ = false, up_ = false;
   bool pressed_ = false;          // physical state after the events so far
   bool pressEvent_ = false, releaseEvent_ = false;
+  bool back_ = false, backEvent_ = false;
   glm::vec2 position_{0, 0};
   glm::ivec2 screen_{540, 960};
 };
