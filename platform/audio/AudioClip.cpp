@@ -1,0 +1,99 @@
+#include "platform/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+
+bool MixerOpen(int& frequency, Uint16& format, int& channels) { return Mix_QuerySpec(&frequency, &format, &channels) != 0; }
+
+double SecondsOf(Uint32 bytes, int frequency, Uint16 format, int channels) {
+  const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+  if (frameBytes <= 0 || frequency <= 0) return 0;
+  return static_cast<double>(bytes) / frameBytes / frequency;
+}
+
+void PutLE(std::vector<Uint8>& out, Uint32 v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<Uint8>((v >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+AudioClip::~AudioClip() {
+  // Freeing after the mixer closed is safe: the mixer only scans its channels while they exist.
+  if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+Result<AudioClipPtr> AudioClip::FromRWops(std::string name, std::string what, SDL_RWops* rw) {
+  if (!rw) return Error{"audio clip " + what + ": cannot open: " + SDL_GetError()};
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (MixerOpen(frequency, format, channels)) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk) return Error{"audio clip " + what + ": cannot decode: " + Mix_GetError()};
+    const double length = SecondsOf(chunk->alen, frequency, format, channels);
+    if (length <= 0) {
+      Mix_FreeChunk(chunk);
+      return Error{"audio clip " + what + ": holds no samples"};
+    }
+    return AudioClipPtr(new AudioClip(std::move(name), length, chunk));
+  }
+  // No mixer: decode with SDL alone so that a damaged file is still reported, then keep the length only.
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &bytes))
+    return Error{"audio clip " + what + ": cannot decode: " + SDL_GetError()};
+  const double length = SecondsOf(bytes, spec.freq, spec.format, spec.channels);
+  SDL_FreeWAV(buffer);
+  if (length <= 0) return Error{"audio clip " + what + ": holds no samples"};
+  return AudioClipPtr(new AudioClip(std::move(name), length, nullptr));
+}
+
+Result<AudioClipPtr> AudioClip::Load(const std::filesystem::path& file) {
+  return FromRWops(file.stem().string(), "'" + file.string() + "'", SDL_RWFromFile(file.string().c_str(), "rb"));
+}
+
+AudioClipPtr AudioClip::LoadOrEmpty(const std::filesystem::path& file) {
+  auto clip = Load(file);
+  if (clip) return *clip;
+  LogWarning(clip.error().message + " (the game plays on without it)");
+  return Empty(file.stem().string());
+}
+
+AudioClipPtr AudioClip::Empty(std::string name) { return AudioClipPtr(new AudioClip(std::move(name), 0, nullptr)); }
+
+Result<AudioClipPtr> AudioClip::FromSamples(std::string name, std::span<const int16_t> interleaved, int channels,
+                                            int frequency) {
+  PLATFORM_ASSERT(channels == 1 || channels == 2);
+  PLATFORM_ASSERT(frequency > 0);
+  // Wrapping the samples in a WAV image lets the mixer do the conversion, exactly as for files.
+  const auto dataBytes = static_cast<Uint32>(interleaved.size() * 2);
+  std::vector<Uint8> wav;
+  wav.reserve(44 + dataBytes);
+  auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
+  tag("RIFF");
+  PutLE(wav, 36 + dataBytes, 4);
+  tag("WAVE");
+  tag("fmt ");
+  PutLE(wav, 16, 4);
+  PutLE(wav, 1, 2);
+  PutLE(wav, static_cast<Uint32>(channels), 2);
+  PutLE(wav, static_cast<Uint32>(frequency), 4);
+  PutLE(wav, static_cast<Uint32>(frequency * channels * 2), 4);
+  PutLE(wav, static_cast<Uint32>(channels * 2), 2);
+  PutLE(wav, 16, 2);
+  tag("data");
+  PutLE(wav, dataBytes, 4);
+  for (int16_t s : interleaved) PutLE(wav, static_cast<Uint16>(s), 2);
+  const std::string what = "'" + name + "'";
+  return FromRWops(std::move(name), what, SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())));
+}
+
+}  // namespace platform

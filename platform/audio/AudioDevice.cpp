@@ -1,0 +1,155 @@
+#include "platform/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+bool gDeviceExists = false;
+}  // namespace
+
+AudioDevice::AudioDevice(const AudioDeviceDef& def) : def_(def) {
+  PLATFORM_ASSERT(!gDeviceExists);
+  PLATFORM_ASSERT(def.effectChannels > 0 && def.sourceChannels > 0);
+  gDeviceExists = true;
+  channels_.resize(static_cast<std::size_t>(def.effectChannels + def.sourceChannels));
+  if (def.silent) return;
+
+  std::string failure;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    failure = SDL_GetError();
+  } else {
+    sdlAudio_ = true;
+    if (Mix_OpenAudio(def.frequency, AUDIO_S16SYS, 2, def.chunkFrames) != 0) failure = Mix_GetError();
+  }
+  if (!failure.empty()) {
+    LogWarning("Audio: no output device could be opened (" + failure + "); the game runs without sound");
+    if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudio_ = false;
+    return;
+  }
+  open_ = true;
+  Mix_AllocateChannels(static_cast<int>(channels_.size()));
+  // Nothing of ours plays on "any free channel"; reserving them all keeps other callers off ours.
+  Mix_ReserveChannels(static_cast<int>(channels_.size()));
+  for (int i = 0; i < static_cast<int>(channels_.size()); ++i) Mix_Volume(i, MIX_MAX_VOLUME);
+}
+
+AudioDevice::~AudioDevice() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+  }
+  if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  gDeviceExists = false;
+}
+
+AudioDevice::Channel& AudioDevice::At(int channel) {
+  PLATFORM_ASSERT(channel >= 0 && channel < static_cast<int>(channels_.size()));
+  return channels_[static_cast<std::size_t>(channel)];
+}
+
+const AudioDevice::Channel& AudioDevice::At(int channel) const {
+  PLATFORM_ASSERT(channel >= 0 && channel < static_cast<int>(channels_.size()));
+  return channels_[static_cast<std::size_t>(channel)];
+}
+
+int AudioDevice::AcquireSourceChannel() {
+  for (int i = def_.effectChannels; i < static_cast<int>(channels_.size()); ++i) {
+    if (!At(i).taken) {
+      At(i).taken = true;
+      At(i).serial = nextSerial_++;
+      return i;
+    }
+  }
+  PLATFORM_ASSERT(!"more audio sources than AudioDeviceDef::sourceChannels");
+  return -1;
+}
+
+void AudioDevice::ReleaseSourceChannel(int channel) {
+  Halt(channel);
+  At(channel).taken = false;
+}
+
+int AudioDevice::TakeEffectChannel(std::uint64_t& serial) {
+  int chosen = -1;
+  for (int i = 0; i < def_.effectChannels && chosen < 0; ++i)
+    if (!IsChannelPlaying(i)) chosen = i;
+  if (chosen < 0) {
+    // All busy: the one-shot that began longest ago has had the most of its sound heard.
+    chosen = 0;
+    for (int i = 1; i < def_.effectChannels; ++i)
+      if (At(i).serial < At(chosen).serial) chosen = i;
+    Halt(chosen);
+  }
+  serial = At(chosen).serial = nextSerial_++;
+  return chosen;
+}
+
+void AudioDevice::Play(int channel, const AudioClip& clip, int loops) {
+  Channel& c = At(channel);
+  if (clip.empty()) {
+    Halt(channel);
+    return;
+  }
+  c.playing = true;
+  c.looping = loops < 0;
+  c.paused = false;
+  if (open_ && clip.chunk()) {
+    Mix_HaltChannel(channel);
+    if (Mix_PlayChannel(channel, clip.chunk(), loops) < 0) {
+      LogWarning("Audio: cannot play '" + clip.name() + "': " + Mix_GetError());
+      c.playing = false;
+    }
+  }
+}
+
+void AudioDevice::Halt(int channel) {
+  Channel& c = At(channel);
+  c.playing = false;
+  c.paused = false;
+  if (open_) Mix_HaltChannel(channel);
+}
+
+void AudioDevice::Pause(int channel) {
+  Channel& c = At(channel);
+  if (!IsChannelPlaying(channel)) return;
+  c.paused = true;
+  if (open_) Mix_Pause(channel);
+}
+
+void AudioDevice::Resume(int channel) {
+  Channel& c = At(channel);
+  if (!c.paused) return;
+  c.paused = false;
+  if (open_) Mix_Resume(channel);
+}
+
+void AudioDevice::SetChannelVolume(int channel, float volume) {
+  Channel& c = At(channel);
+  c.volume = volume < 0 ? 0.0f : (volume > 1 ? 1.0f : volume);
+  if (open_) Mix_Volume(channel, static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME)));
+}
+
+float AudioDevice::ChannelVolume(int channel) const {
+  if (open_) return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+  return At(channel).volume;
+}
+
+bool AudioDevice::IsChannelPlaying(int channel) const {
+  const Channel& c = At(channel);
+  if (!c.playing) return false;
+  // The mixer ends a clip that does not loop by itself; a paused channel still counts as playing.
+  if (open_) return Mix_Playing(channel) != 0;
+  return true;
+}
+
+bool AudioDevice::IsChannelPaused(int channel) const { return IsChannelPlaying(channel) && At(channel).paused; }
+
+}  // namespace platform
