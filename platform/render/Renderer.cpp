@@ -1,0 +1,429 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <tuple>
+
+#include "platform/core/Log.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/ShadowFit.h"
+#include "platform/render/VertexLayout.h"
+
+namespace platform {
+namespace {
+
+constexpr int kShadowUnit = 1;
+
+glm::vec3 ToLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+
+Result<ShaderProgram> Build(const char* name, const char* vs, const char* fs) {
+  return ShaderProgram::Create(name, vs, fs);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererDef& def) {
+  PLATFORM_ASSERT(HasGlContext());
+  std::unique_ptr<Renderer> r(new Renderer());
+  r->def_ = def;
+  r->context_ = LiveGlContext();
+
+  struct Stage {
+    ShaderProgram* out;
+    const char* name;
+    const char* vs;
+    const char* fs;
+  };
+  const Stage stages[] = {
+      {&r->lit_, "lit", shaders::kMeshVertex, shaders::kLitFragment},
+      {&r->unlit_, "unlit", shaders::kMeshVertex, shaders::kUnlitFragment},
+      {&r->shadow_, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
+      {&r->background_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment},
+      {&r->particles_, "particles", shaders::kParticleVertex, shaders::kParticleFragment},
+  };
+  for (const Stage& s : stages) {
+    auto p = Build(s.name, s.vs, s.fs);
+    if (!p) return p.error();
+    *s.out = std::move(*p);
+  }
+  auto lookup = [](const ShaderProgram& p) {
+    return LitUniforms{p.Uniform("uViewProjection"), p.Uniform("uShadowMatrix"), p.Uniform("uNormalOffset"),
+                       p.Uniform("uToLight"),        p.Uniform("uLightColor"),   p.Uniform("uSkyColor"),
+                       p.Uniform("uGroundColor"),    p.Uniform("uCameraPosition"), p.Uniform("uShadowStrength"),
+                       p.Uniform("uShadowTexel"),    p.Uniform("uShadows"),      p.Uniform("uShadowMap"),
+                       p.Uniform("uFogColor"),       p.Uniform("uFogRange")};
+  };
+  r->litU_ = lookup(r->lit_);
+  r->unlitU_ = lookup(r->unlit_);
+  r->shadowViewProjection_ = r->shadow_.Uniform("uLightViewProjection");
+  r->bgTop_ = r->background_.Uniform("uTopColor");
+  r->bgBottom_ = r->background_.Uniform("uBottomColor");
+  r->bgViewport_ = r->background_.Uniform("uViewport");
+  r->pViewProjection_ = r->particles_.Uniform("uViewProjection");
+  r->pRight_ = r->particles_.Uniform("uCameraRight");
+  r->pUp_ = r->particles_.Uniform("uCameraUp");
+  r->pShape_ = r->particles_.Uniform("uShape");
+  r->pSprite_ = r->particles_.Uniform("uSprite");
+
+  glGenBuffers(1, &r->instanceVbo_);
+  glGenBuffers(1, &r->particleVbo_);
+  glGenVertexArrays(1, &r->emptyVao_);
+
+  // The particle quad: four corners drawn as a strip, one instance per particle.
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  glGenBuffers(1, &r->quadVbo_);
+  glGenVertexArrays(1, &r->particleVao_);
+  glBindVertexArray(r->particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, r->quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(kAttribPosition);
+  glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, r->particleVbo_);
+  const auto pstride = static_cast<GLsizei>(sizeof(ParticleInstance));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(offsetof(ParticleInstance, position)));
+  glVertexAttribDivisor(4, 1);
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(offsetof(ParticleInstance, color)));
+  glVertexAttribDivisor(5, 1);
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(offsetof(ParticleInstance, rotation)));
+  glVertexAttribDivisor(6, 1);
+  glBindVertexArray(0);
+
+  // Shadow map: depth compared by the hardware, filtered, so each tap is already a 2x2 blend.
+  glGenTextures(1, &r->shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, r->shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, def.shadowMapSize, def.shadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &r->shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, r->shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, r->shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE)
+    return Error{"shadow map of " + std::to_string(def.shadowMapSize) + " pixels is incomplete (status " +
+                 std::to_string(status) + ")"};
+
+  auto overlay = Overlay::Create();
+  if (!overlay) return overlay.error();
+  r->overlay_ = std::move(*overlay);
+
+  r->items_.reserve(1024);
+  r->instances_.reserve(1024);
+  r->batches_.reserve(64);
+  r->particleInstances_.reserve(1024);
+  r->particleSorted_.reserve(1024);
+  return r;
+}
+
+Renderer::~Renderer() {
+  if (context_ == 0 || context_ != LiveGlContext()) return;
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteBuffers(1, &particleVbo_);
+  glDeleteBuffers(1, &quadVbo_);
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTexture_);
+}
+
+void Renderer::Submit(const Mesh& mesh, const Material& material, const glm::mat4& model, bool castShadows) {
+  if (mesh.indices().empty() && material.kind() != ShaderKind::Background) return;
+  items_.push_back({&mesh, &material, model, castShadows && material.castShadows()});
+}
+
+void Renderer::SubmitParticles(const ParticleSimulation& simulation) {
+  const int first = static_cast<int>(particleInstances_.size());
+  simulation.AppendInstances(particleInstances_);
+  const int count = static_cast<int>(particleInstances_.size()) - first;
+  if (count > 0) particleSubmits_.push_back({simulation.def().sprite, simulation.def().additive, first, count});
+}
+
+void Renderer::BuildBatches() {
+  instances_.clear();
+  batches_.clear();
+  // Opaque before transparent, lit before unlit; then by mesh, so each batch is one draw call.
+  // The material's colour goes with each instance, so per-object copies still batch together.
+  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return std::make_tuple(a.material->transparent(), static_cast<int>(a.material->kind()), a.mesh, a.castShadows) <
+           std::make_tuple(b.material->transparent(), static_cast<int>(b.material->kind()), b.mesh, b.castShadows);
+  });
+  for (const DrawItem& item : items_) {
+    if (item.material->kind() == ShaderKind::Background) continue;
+    Batch* last = batches_.empty() ? nullptr : &batches_.back();
+    if (last == nullptr || last->mesh != item.mesh || last->kind != item.material->kind() ||
+        last->transparent != item.material->transparent() || last->castShadows != item.castShadows) {
+      batches_.push_back({item.mesh, item.material->kind(), item.material->transparent(), item.castShadows,
+                          static_cast<int>(instances_.size()), 0});
+      last = &batches_.back();
+    }
+    instances_.push_back({item.model, item.material->color()});
+    ++last->count;
+  }
+
+  // Particles: one batch per sprite and blend.
+  particleSorted_.clear();
+  particleBatches_.clear();
+  for (ParticleSprite sprite : {ParticleSprite::SoftDisc, ParticleSprite::Confetti, ParticleSprite::Sparkle})
+    for (bool additive : {false, true}) {
+      const int first = static_cast<int>(particleSorted_.size());
+      for (const ParticleBatch& s : particleSubmits_)
+        if (s.sprite == sprite && s.additive == additive)
+          particleSorted_.insert(particleSorted_.end(), particleInstances_.begin() + s.first,
+                                 particleInstances_.begin() + s.first + s.count);
+      const int count = static_cast<int>(particleSorted_.size()) - first;
+      if (count > 0) particleBatches_.push_back({sprite, additive, first, count});
+    }
+}
+
+void Renderer::DrawBatch(const Batch& batch) {
+  batch.mesh->BindForDraw();
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  // Base instance is beyond GLES 3.0, so the instance attributes are pointed at the batch's range.
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  const size_t base = static_cast<size_t>(batch.first) * sizeof(Instance);
+  for (unsigned col = 0; col < 4; ++col) {
+    glEnableVertexAttribArray(kAttribModel0 + col);
+    glVertexAttribPointer(kAttribModel0 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + col * sizeof(glm::vec4)));
+    glVertexAttribDivisor(kAttribModel0 + col, 1);
+  }
+  glEnableVertexAttribArray(kAttribInstanceColor);
+  glVertexAttribPointer(kAttribInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+  glVertexAttribDivisor(kAttribInstanceColor, 1);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.mesh->indices().size()), GL_UNSIGNED_INT, nullptr,
+                          batch.count);
+  ++stats_.drawCalls;
+}
+
+void Renderer::ShadowPass(const SceneView& view) {
+  shadowReady_ = false;
+  if (!view.light.shadows) return;
+  bool any = false;
+  Bounds casters;
+  for (const Batch& b : batches_) {
+    if (!b.castShadows || b.transparent || b.kind != ShaderKind::Lit) continue;
+    const Bounds& local = b.mesh->bounds();
+    for (int i = b.first; i < b.first + b.count; ++i) {
+      const Bounds world = local.Transformed(instances_[static_cast<size_t>(i)].model);
+      if (!any)
+        casters = world;
+      else
+        casters.Encapsulate(world);
+      any = true;
+    }
+  }
+  if (!any) return;
+  const ShadowFit fit = FitShadow(view.camera, view.light.direction, casters, def_.shadowDistance, def_.shadowMapSize);
+  // From clip space (-1..1) to the map's texture space (0..1).
+  const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
+  shadowMatrix_ = bias * fit.viewProjection;
+  shadowTexel_ = fit.texelWorldSize;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, def_.shadowMapSize, def_.shadowMapSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Both faces go into the map: thin tiles and open planes must cast from any side.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  shadow_.Use();
+  glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, &fit.viewProjection[0][0]);
+  const int before = stats_.drawCalls;
+  for (const Batch& b : batches_)
+    if (b.castShadows && !b.transparent && b.kind == ShaderKind::Lit) DrawBatch(b);
+  stats_.shadowDrawCalls = stats_.drawCalls - before;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowReady_ = true;
+}
+
+void Renderer::ColorPass(const SceneView& view) {
+  const CameraView& camera = view.camera;
+  const glm::mat4 viewProjection = camera.ViewProjectionMatrix();
+
+  glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // Background first, with no depth, so that everything else lands in front of it.
+  const Material* background = view.background;
+  for (const DrawItem& item : items_)
+    if (item.material->kind() == ShaderKind::Background) background = item.material;
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  if (background != nullptr) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    background_.Use();
+    const glm::vec4 top = background->GetColor("_TopColor"), bottom = background->GetColor("_BottomColor");
+    glUniform4fv(bgTop_, 1, &top[0]);
+    glUniform4fv(bgBottom_, 1, &bottom[0]);
+    glUniform2f(bgViewport_, camera.viewport.y, camera.viewport.w);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The view mirrors z (see ViewMatrixForPose): outward faces reach the screen clockwise.
+  glFrontFace(GL_CW);
+
+  const glm::vec3 toLight = -glm::normalize(view.light.direction);
+  const glm::vec3 lightColor = ToLinear(view.light.color) * view.light.intensity;
+  const glm::vec3 sky = ToLinear(view.ambient.skyColor) * view.ambient.intensity;
+  const glm::vec3 ground = ToLinear(view.ambient.groundColor) * view.ambient.intensity;
+  auto setFrameUniforms = [&](const ShaderProgram& p, const LitUniforms& u) {
+    p.Use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
+    glUniform1f(u.normalOffset, shadowTexel_ * 1.5f);
+    glUniform3fv(u.toLight, 1, &toLight[0]);
+    glUniform3fv(u.lightColor, 1, &lightColor[0]);
+    glUniform3fv(u.skyColor, 1, &sky[0]);
+    glUniform3fv(u.groundColor, 1, &ground[0]);
+    glUniform3fv(u.cameraPosition, 1, &camera.position[0]);
+    glUniform1f(u.shadowStrength, view.light.shadowStrength);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(def_.shadowMapSize));
+    glUniform1i(u.shadows, shadowReady_ ? 1 : 0);
+    glUniform1i(u.shadowMap, kShadowUnit);
+    glUniform3fv(u.fogColor, 1, &view.fogColor[0]);
+    glUniform2f(u.fogRange, view.fogStart, view.fogEnd);
+  };
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+
+  ShaderKind current = ShaderKind::Background;
+  for (const Batch& b : batches_) {
+    if (b.transparent) break;  // sorted last; particles go between them and the opaque surfaces
+    if (b.kind != current) {
+      current = b.kind;
+      if (current == ShaderKind::Lit)
+        setFrameUniforms(lit_, litU_);
+      else
+        setFrameUniforms(unlit_, unlitU_);
+    }
+    DrawBatch(b);
+    stats_.triangles += b.mesh->triangleCount() * b.count;
+  }
+
+  if (!particleBatches_.empty()) {
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    particles_.Use();
+    glUniformMatrix4fv(pViewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
+    const glm::vec3 right = camera.rotation * glm::vec3(1, 0, 0), up = camera.rotation * glm::vec3(0, 1, 0);
+    glUniform3fv(pRight_, 1, &right[0]);
+    glUniform3fv(pUp_, 1, &up[0]);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleSorted_.size() * sizeof(ParticleInstance)),
+                 particleSorted_.data(), GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+    for (const ParticleBatch& pb : particleBatches_) {
+      const size_t base = static_cast<size_t>(pb.first) * sizeof(ParticleInstance);
+      glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ParticleInstance, position)));
+      glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ParticleInstance, color)));
+      glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ParticleInstance, rotation)));
+      glBlendFunc(GL_SRC_ALPHA, pb.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      glUniform1i(pSprite_, static_cast<int>(pb.sprite));
+      const glm::vec2 shape = pb.sprite == ParticleSprite::Confetti ? glm::vec2(1.0f, 0.6f) : glm::vec2(1.0f);
+      glUniform2f(pShape_, shape.x, shape.y);
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, pb.count);
+      ++stats_.drawCalls;
+      stats_.triangles += 2 * pb.count;
+    }
+    glEnable(GL_CULL_FACE);
+  }
+
+  bool anyTransparent = false;
+  for (const Batch& b : batches_) {
+    if (!b.transparent) continue;
+    if (!anyTransparent) {
+      anyTransparent = true;
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      current = ShaderKind::Background;
+    }
+    if (b.kind != current) {
+      current = b.kind;
+      if (current == ShaderKind::Lit)
+        setFrameUniforms(lit_, litU_);
+      else
+        setFrameUniforms(unlit_, unlitU_);
+    }
+    DrawBatch(b);
+    stats_.triangles += b.mesh->triangleCount() * b.count;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void Renderer::ClearFrame() {
+  items_.clear();
+  particleInstances_.clear();
+  particleSubmits_.clear();
+}
+
+Status Renderer::Render(const SceneView& view, glm::ivec2 screenSize) {
+  PLATFORM_ASSERT(context_ == LiveGlContext());
+  if (screenSize.x <= 0 || screenSize.y <= 0) {
+    ClearFrame();
+    return {};  // a minimised window has nothing to draw into
+  }
+  if (!windowTarget_ || windowTarget_->size() != screenSize) {
+    windowTarget_.reset();
+    auto target = RenderTarget::Create(screenSize, def_.msaaSamples, false);
+    if (!target) {
+      ClearFrame();
+      return target.error();
+    }
+    windowTarget_ = std::move(*target);
+  }
+  return Render(view, *windowTarget_);
+}
+
+Status Renderer::Render(const SceneView& view, RenderTarget& target) {
+  PLATFORM_ASSERT(context_ == LiveGlContext());
+  stats_ = {};
+  stats_.instances = static_cast<int>(items_.size());
+  stats_.particles = static_cast<int>(particleInstances_.size());
+  BuildBatches();
+  if (!instances_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+                 GL_STREAM_DRAW);
+  }
+  ShadowPass(view);
+  target.BindForDrawing();
+  ColorPass(view);
+  target.Resolve();
+  glViewport(0, 0, target.size().x, target.size().y);
+  ClearFrame();
+  return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+#pragma once
+// Draws one frame of the 3D scene: background gradient, sun with soft shadows, instanced meshes
+// batched by mesh and shading, particles, all multisampled; then hands over to the overlay.
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Result.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/CameraView.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/ParticleSimulation.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/ShaderProgram.h"
+
+namespace platform {
+
+struct DirectionalLight {
+  glm::vec3 direction = glm::normalize(glm::vec3(-0.45f, -1.0f, 0.6f));  ///< where the light shines
+  glm::vec3 color{1.0f, 0.96f, 0.9f};  ///< display-space colour
+  float intensity = 0.95f;
+  bool shadows = true;
+  float shadowStrength = 0.55f;  ///< 1 is a black shadow; less keeps shadows soft and coloured
+};
+
+/// Light from the sky above and bounced from the ground below, blended by the surface's facing.
+struct AmbientLight {
+  glm::vec3 skyColor{0.78f, 0.82f, 0.9f};
+  glm::vec3 groundColor{0.55f, 0.52f, 0.5f};
+  float intensity = 0.7f;
+};
+
+/// Everything about a frame apart from the objects in it.
+struct SceneView {
+  CameraView camera;
+  DirectionalLight light;
+  AmbientLight ambient;
+  /// Drawn behind everything: a Background material's "_BottomColor" to "_TopColor". None: clearColor.
+  const Material* background = nullptr;
+  glm::vec4 clearColor{0.8f, 0.85f, 0.92f, 1.0f};
+  /// Distance fog towards `fogColor` from fogStart to fogEnd (no fog when fogEnd <= fogStart).
+  glm::vec3 fogColor{1.0f};
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
+};
+
+struct RendererDef {
+  int msaaSamples = 4;
+  int shadowMapSize = 2048;
+  float shadowDistance = 40.0f;  ///< shadows are drawn up to this far from the camera
+};
+
+/// Figures of the last frame drawn.
+struct RenderStats {
+  int drawCalls = 0;        ///< every draw call of the frame, shadow pass included
+  int shadowDrawCalls = 0;  ///< of which in the shadow pass
+  int triangles = 0;        ///< in the colour pass
+  int instances = 0;        ///< mesh instances submitted
+  int particles = 0;
+};
+
+class Renderer {
+ public:
+  /// Compiles the shaders and makes the shadow map; needs a live GL context.
+  static Result<std::unique_ptr<Renderer>> Create(const RendererDef& def = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Adds one mesh to the next frame. The mesh and material must live until Render returns.
+  /// Instances that differ only in material colour share a draw call.
+  void Submit(const Mesh& mesh, const Material& material, const glm::mat4& model, bool castShadows = true);
+  /// Adds the particles of `simulation` as they are now.
+  void SubmitParticles(const ParticleSimulation& simulation);
+
+  /// Draws what was submitted into the window's back buffer of `screenSize` pixels, then forgets it.
+  /// The overlay may draw after this; capture reads the back buffer once the overlay is done.
+  Status Render(const SceneView& view, glm::ivec2 screenSize);
+  /// Same, into `target` (its texture holds the picture afterwards).
+  Status Render(const SceneView& view, RenderTarget& target);
+
+  Overlay& overlay() { return *overlay_; }
+  const RenderStats& stats() const { return stats_; }
+  const RendererDef& def() const { return def_; }
+
+ private:
+  struct DrawItem {
+    const Mesh* mesh;
+    const Material* material;
+    glm::mat4 model;
+    bool castShadows;
+  };
+  struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+  };
+  struct Batch {
+    const Mesh* mesh;
+    ShaderKind kind;
+    bool transparent;
+    bool castShadows;
+    int first, count;  // range in instances_
+  };
+  struct ParticleBatch {
+    ParticleSprite sprite;
+    bool additive;
+    int first, count;
+  };
+  struct LitUniforms {
+    int viewProjection, shadowMatrix, normalOffset, toLight, lightColor, skyColor, groundColor, cameraPosition,
+        shadowStrength, shadowTexel, shadows, shadowMap, fogColor, fogRange;
+  };
+
+  Renderer() = default;
+  void BuildBatches();
+  void DrawBatch(const Batch& batch);
+  void ShadowPass(const SceneView& view);
+  void ColorPass(const SceneView& view);
+  void ClearFrame();
+
+  RendererDef def_;
+  ShaderProgram lit_, unlit_, shadow_, background_, particles_;
+  LitUniforms litU_{}, unlitU_{};
+  int shadowViewProjection_ = -1;
+  int bgTop_ = -1, bgBottom_ = -1, bgViewport_ = -1;
+  int pViewProjection_ = -1, pRight_ = -1, pUp_ = -1, pShape_ = -1, pSprite_ = -1;
+  unsigned instanceVbo_ = 0, particleVbo_ = 0, quadVbo_ = 0, particleVao_ = 0, emptyVao_ = 0;
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  uint64_t context_ = 0;
+  std::unique_ptr<RenderTarget> windowTarget_;
+  std::unique_ptr<Overlay> overlay_;
+
+  // Kept between frames so that steady play allocates nothing.
+  std::vector<DrawItem> items_;
+  std::vector<Instance> instances_;
+  std::vector<Batch> batches_;
+  std::vector<ParticleInstance> particleInstances_;
+  std::vector<ParticleBatch> particleSubmits_;  // one per simulation, in submission order
+  std::vector<ParticleBatch> particleBatches_;  // one per sprite and blend, over particleSorted_
+  std::vector<ParticleInstance> particleSorted_;
+  glm::mat4 shadowMatrix_{1.0f};
+  float shadowTexel_ = 0.0f;
+  bool shadowReady_ = false;
+  RenderStats stats_;
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// The application window and its OpenGL 3.3 core context (SDL2 + libepoxy).
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/core/Result.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+struct WindowDef {
+  std::string title = "Tarquel Dominoes";
+  int width = 540;   ///< window points (the drawable may hold more pixels on a high-DPI screen)
+  int height = 960;
+  bool resizable = true;
+  bool highDpi = true;
+  bool vsync = true;
+  bool visible = true;  ///< tests and tools may keep the window hidden
+  int glMajor = 3;      ///< the core profile version asked for; lower versions are refused
+  int glMinor = 3;
+};
+
+/// Owns SDL's video subsystem for its lifetime; one window per process.
+class Window {
+ public:
+  /// A window with a current GL context, or an error that says why (no display, no GL 3.3).
+  static Result<std::unique_ptr<Window>> Create(const WindowDef& def = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Size of the GL drawable in pixels: the screen size the camera and the pointer use.
+  glm::ivec2 drawableSize() const;
+  /// Size in window points (what SDL mouse events report).
+  glm::ivec2 size() const;
+  /// A mouse position in window points, top-left origin, as screen pixels with y up from the bottom.
+  glm::vec2 ToScreenPixels(int x, int y) const;
+
+  /// Shows the finished frame; waits for the display when vsync is on.
+  void Present();
+  bool vsync() const { return vsync_; }
+  /// "OpenGL 3.3 (Core Profile) Mesa ..." as the driver reports it.
+  const std::string& glDescription() const { return glDescription_; }
+  SDL_Window* sdlWindow() const { return window_; }
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool vsync_ = false;
+  std::string glDescription_;
+};
+
+}  // namespace platform
