@@ -80,12 +80,15 @@ Sound LoopMixer::Render(float peakDb) {
   for (float& s : sound.samples) s = SoftClip(s, 0.6f);
   NormalizePeak(sound, peakDb);
 
-  // Start on the quietest frame of the first few milliseconds: a player that does not loop
-  // gaplessly then starts and ends near zero, and the downbeat moves by less than 5 ms.
-  const std::size_t search = static_cast<std::size_t>(Frames(0.005));
-  std::size_t best = 0;
+  // Start on the quietest frame of the few milliseconds before the downbeat: that stretch holds only
+  // ringing tails, so the seam falls in smooth sound, not on an attack, and a player that does not
+  // loop gaplessly starts and ends near zero. The downbeat comes at most 5 ms into the file.
+  const std::size_t frames = sound.frames();
+  const std::size_t from = frames - static_cast<std::size_t>(Frames(0.005));
+  const std::size_t to = frames - static_cast<std::size_t>(Frames(0.0005));
+  std::size_t best = from;
   float bestLevel = 10.0f;
-  for (std::size_t i = 0; i < search; ++i) {
+  for (std::size_t i = from; i < to; ++i) {
     const float level = std::fabs(sound.samples[2 * i]) + std::fabs(sound.samples[2 * i + 1]);
     if (level < bestLevel) {
       bestLevel = level;
