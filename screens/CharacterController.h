@@ -1,0 +1,45 @@
+#pragma once
+// One character skin: its record (name, price, place in the list) and its ownership in the store.
+// The services hold checked references to characters and include this header without linking the
+// screens library, so this class keeps every virtual function inline (none defined in the .cpp).
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
+
+namespace Tarquel {
+
+class CharacterController : public platform::ComponentT<CharacterController> {
+ public:
+  /// The character's name; also its key in the preference store and the name of its picture.
+  std::string characterName;
+  /// Coins needed to unlock it; 0 = free.
+  int32_t characterPrice = 0;
+
+  const std::string& CharacterName() const { return characterName; }
+  int32_t CharacterPrice() const { return characterPrice; }
+  /// Position of the character in CharacterContainer::characterControls.
+  int32_t SequenceNumber() const { return sequenceNumber_; }
+  void SetSequenceNumber(int32_t number) { sequenceNumber_ = number; }
+
+  static void Describe(platform::Fields<CharacterController>& f) {
+    f("characterName", &CharacterController::characterName)("characterPrice", &CharacterController::characterPrice);
+    f.Setter("SequenceNumber", &CharacterController::SetSequenceNumber);
+  }
+
+  /// True when the integer stored under characterName is 1 (a missing key counts as 0).
+  bool IsUnlocked() const;
+  /// First set-up: stores 1 (free) or 0 (priced) under characterName when the key is missing;
+  /// a stored value is never touched.
+  void OnSetup();
+  /// Buys the character: the price leaves the balance as a count after 0.2 s, and the ownership is
+  /// written to disk at once. The balance is not tested here (the screen offers the button only
+  /// when it suffices).
+  void Unlock();
+
+ private:
+  int32_t sequenceNumber_ = 0;
+};
+
+}  // namespace Tarquel

@@ -1,0 +1,105 @@
+#pragma once
+// Plays the game's sound effects and its one looping music track, and keeps the two on/off switches
+// in the preference store. The switches mute a source; they never stop or skip a sound.
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Task.h"
+#include "services/SoundClip.h"
+
+namespace Tarquel {
+
+class SoundManager : public platform::ComponentT<SoundManager> {
+ public:
+  /// An audio source opened in Awake on the device the application provides and closed in
+  /// OnDestroy; a copy of the manager opens its own.
+  class Source {
+   public:
+    Source() = default;
+    Source(const Source&) {}
+    Source& operator=(const Source&) = delete;
+    platform::AudioSource* operator->() const { return source_.get(); }
+    platform::AudioSource& operator*() const { return *source_; }
+    explicit operator bool() const { return source_ != nullptr; }
+
+   private:
+    friend class SoundManager;
+    std::unique_ptr<platform::AudioSource> source_;
+  };
+
+  /// The source of the effects, played over each other.
+  Source soundSource;
+  /// The source of the music.
+  Source musicSource;
+
+  // The sound vocabulary: field names are the names content/sounds.json assigns clips to.
+  SoundClip background_green;
+  SoundClip background_blue;
+  SoundClip background_gray;
+  SoundClip background_yellow;
+  SoundClip background_red;
+  SoundClip button;
+  SoundClip bounce;
+  SoundClip dominoFall;
+  SoundClip collectCoin;
+  SoundClip passedOnePack;
+  SoundClip completedLevel;
+  SoundClip levelFailed;
+  SoundClip rewarded;
+  SoundClip tick;
+  SoundClip unlock;
+
+  /// Authored settings of a source, applied when it is opened.
+  struct SourceSettings {
+    float volume = 1.0f;
+    bool loop = false;
+  };
+  SourceSettings soundSourceSettings{1.0f, false};
+  /// Silent until the first fade brings the music up.
+  SourceSettings musicSourceSettings{0.0f, true};
+
+  /// The volume the music fades up to.
+  static constexpr float kMusicVolume = 0.3f;
+
+  struct ClipField {
+    std::string_view name;
+    SoundClip SoundManager::*member;
+  };
+  /// Every SoundClip field by name, in declaration order.
+  static std::span<const ClipField> ClipFields();
+
+  /// True when the integer under "SOUND_KEY" (default 1) is 0; read from the store on every call.
+  bool IsSoundOff() const;
+  /// The same for "MUSIC_KEY".
+  bool IsMusicOff() const;
+
+  /// Plays the clip once on the effects source at full volume scale, over what it plays already.
+  void PlayOneSound(const SoundClip& clip);
+  /// With music on: loops the clip on the music source and fades it up to 0.3 over
+  /// `volumeUpTime` scaled seconds. With music off: nothing changes (the old clip stays).
+  void PlayMusic(const SoundClip& clip, float volumeUpTime);
+  /// Holds the music where it is.
+  void PauseMusic();
+  /// Continues the music from where it was paused.
+  void ResumeMusic();
+  /// Stops the music at once, then brings the source's volume to 0 over `volumeDownTime` scaled seconds.
+  void StopMusic(float volumeDownTime);
+  /// Flips the sound switch in the store and mutes or unmutes the effects source.
+  void ToggleSound();
+  /// Flips the music switch and mutes or unmutes the music source; never starts or stops music.
+  void ToggleMusic();
+
+  void Awake() override;
+  /// Stores both switches as on where absent, then mutes what is off: once per run of the game.
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  platform::Task CRVolumeUp(float time);
+  platform::Task CRVolumeDown(float time);
+};
+
+}  // namespace Tarquel
