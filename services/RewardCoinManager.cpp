@@ -78,15 +78,15 @@ void RewardCoinManager::RemoveCollectedCoins(float delay) { StartCoroutine(CRRem
 
 platform::Task RewardCoinManager::CRRewardingTotalCoins(int32_t amount, float delay) {
   PlayRewardedSound();
-  co_await CountTotalCoins(amount, delay);
+  co_await CRCountTotalCoins(amount, delay);
 }
 
 platform::Task RewardCoinManager::CRRemovingTotalCoins(int32_t amount, float delay) {
   PlayRewardedSound();
-  co_await CountTotalCoins(-amount, delay);
+  co_await CRCountTotalCoins(-amount, delay);
 }
 
-platform::Task RewardCoinManager::CountTotalCoins(int32_t amount, float delay) {
+platform::Task RewardCoinManager::CRCountTotalCoins(int32_t amount, float delay) {
   CoinManager& coins = ServicesManager::Instance()->CoinManager();
   coins.CommitTotalCoins(amount);
   SaveAtEndOfFrame();

@@ -43,7 +43,8 @@ HubSounds LoadHubSounds(const std::filesystem::path& table, const std::filesyste
 /// The hub object "ServicesManager" with its services, built inactive and then activated, so that
 /// in a live scene it is awoken at once and in a scene being built when the scene goes live. The
 /// hub component comes first on the object: a later copy destroys itself before any of its
-/// services is awoken.
+/// services is awoken. Built into a live scene while a hub lives, the returned object is already
+/// destroyed (a checked reference to it reads as none).
 platform::GameObject& CreateServicesHub(platform::Scene& scene, const HubContent& content);
 
 }  // namespace Tarquel
