@@ -2,8 +2,8 @@
 
 namespace Tarquel {
 
-platform::Status LoadingViewController::Bind(const platform::Layout& layout) {
-  platform::BindingErrors errors;
+platform::Status LoadingViewController::Bind(const platform::ui::Layout& layout) {
+  platform::ui::BindingErrors errors;
   errors += layout.Bind(loadingTxt, "LoadingViewController.loadingTxt", "loadingTxt");
   errors += layout.Bind(loadingSliderImg, "LoadingViewController.loadingSliderImg", "loadingSliderImg");
   return errors.status();

@@ -12,11 +12,11 @@ namespace Tarquel {
 
 class LoadingViewController : public platform::ComponentT<LoadingViewController> {
  public:
-  platform::Ref<platform::Text> loadingTxt;
-  platform::Ref<platform::Image> loadingSliderImg;
+  platform::Ref<platform::ui::Text> loadingTxt;
+  platform::Ref<platform::ui::Image> loadingSliderImg;
 
   /// Sets the fields from the screen's layout; the error names the file, element and field.
-  platform::Status Bind(const platform::Layout& layout);
+  platform::Status Bind(const platform::ui::Layout& layout);
 
   /// Shows the bar half full until the load reports its first progress.
   void OnShow();

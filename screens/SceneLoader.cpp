@@ -13,6 +13,14 @@ void SceneLoader::Start() {
   StartCoroutine(LoadingScene());
 }
 
+const char* SceneLoader::NextLoadingText(int& dots) {
+  const int old = dots++;
+  if (old == 0) return "LOADING.";
+  if (dots == 2) return "LOADING..";
+  dots = 0;
+  return "LOADING...";
+}
+
 platform::Task SceneLoader::LoadingScene() {
   // A target that no scene answers to would leave the player on the loading screen for good:
   // go home instead, where every road starts again.
@@ -25,15 +33,7 @@ platform::Task SceneLoader::LoadingScene() {
   auto op = runtime().scenes().LoadSceneAsync(target);
   LoadingViewController* view = ViewManager::Instance->LoadingViewController();
   while (!op->isDone) {
-    const int old = dots++;
-    if (old == 0) {
-      view->SetLoadingText("LOADING.");
-    } else if (dots == 2) {
-      view->SetLoadingText("LOADING..");
-    } else {
-      view->SetLoadingText("LOADING...");
-      dots = 0;
-    }
+    view->SetLoadingText(NextLoadingText(dots));
     co_await platform::WaitForSeconds(0.05);
     view->SetLoadingAmount(op->progress);
   }

@@ -12,6 +12,10 @@ class SceneLoader : public platform::ComponentT<SceneLoader> {
   static std::string targetScene;
   static void SetTargetScene(const std::string& sceneName) { targetScene = sceneName; }
 
+  /// One step of the loading text: "LOADING.", "LOADING..", "LOADING...", then again, as
+  /// `dots` counts 0, 1, 2 and back to 0.
+  static const char* NextLoadingText(int& dots);
+
   /// Reports "Loading" to the screen manager and starts LoadingScene.
   void Start() override;
 

@@ -24,11 +24,11 @@ void ViewManager::Awake() {
   runtime().DontDestroyOnLoad(gameObject());
 }
 
-void ViewManager::MoveRect(platform::RectTransform* rect, Vector2 startPos, Vector2 endPos, float movingTime) {
+void ViewManager::MoveRect(platform::ui::RectTransform* rect, Vector2 startPos, Vector2 endPos, float movingTime) {
   StartCoroutine(CRMovingRect(rect, startPos, endPos, movingTime));
 }
 
-void ViewManager::ScaleRect(platform::RectTransform* rect, Vector2 startScale, Vector2 endScale, float scalingTime) {
+void ViewManager::ScaleRect(platform::ui::RectTransform* rect, Vector2 startScale, Vector2 endScale, float scalingTime) {
   StartCoroutine(CRScalingRect(rect, startScale, endScale, scalingTime));
 }
 
@@ -36,7 +36,7 @@ void ViewManager::LoadScene(const std::string& sceneName, float delay) {
   StartCoroutine(CRLoadingScene(sceneName, delay));
 }
 
-platform::Task ViewManager::CRMovingRect(platform::Ref<platform::RectTransform> rect, Vector2 startPos, Vector2 endPos,
+platform::Task ViewManager::CRMovingRect(platform::Ref<platform::ui::RectTransform> rect, Vector2 startPos, Vector2 endPos,
                                          float movingTime) {
   if (!rect) co_return;
   const Vector2 now = rect->anchoredPosition;
@@ -54,7 +54,7 @@ platform::Task ViewManager::CRMovingRect(platform::Ref<platform::RectTransform> 
   }
 }
 
-platform::Task ViewManager::CRScalingRect(platform::Ref<platform::RectTransform> rect, Vector2 startScale,
+platform::Task ViewManager::CRScalingRect(platform::Ref<platform::ui::RectTransform> rect, Vector2 startScale,
                                           Vector2 endScale, float scalingTime) {
   if (!rect) co_return;
   rect->SetLocalScale(Vector3(startScale.x, startScale.y, 0));
@@ -112,7 +112,7 @@ void ViewManager::PlayClickButtonSound() {
 }
 
 void ViewManager::WriteReport(nlohmann::json& state) const {
-  if (auto* ui = runtime().Get<platform::UiSystem>()) ui->Report(state["screens"]);
+  if (auto* ui = runtime().Get<platform::ui::UiSystem>()) ui->Report(state["screens"]);
 }
 
 }  // namespace Tarquel

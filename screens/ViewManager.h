@@ -37,10 +37,10 @@ class ViewManager : public platform::ComponentT<ViewManager> {
 
   /// Slides `rect`'s anchored position from `startPos` to `endPos` over `movingTime` scaled
   /// seconds (unless it already sits on `endPos` after rounding); returns after the first step.
-  void MoveRect(platform::RectTransform* rect, platform::Vector2 startPos, platform::Vector2 endPos, float movingTime);
+  void MoveRect(platform::ui::RectTransform* rect, platform::Vector2 startPos, platform::Vector2 endPos, float movingTime);
   /// Scales `rect` from `startScale` to `endScale` over `scalingTime` scaled seconds, always
   /// restarting from `startScale`; returns after the first step.
-  void ScaleRect(platform::RectTransform* rect, platform::Vector2 startScale, platform::Vector2 endScale,
+  void ScaleRect(platform::ui::RectTransform* rect, platform::Vector2 startScale, platform::Vector2 endScale,
                  float scalingTime);
   /// After `delay` scaled seconds, loads "Loading", which then loads `sceneName`.
   void LoadScene(const std::string& sceneName, float delay);
@@ -54,9 +54,9 @@ class ViewManager : public platform::ComponentT<ViewManager> {
   void WriteReport(nlohmann::json& state) const override;
 
  private:
-  platform::Task CRMovingRect(platform::Ref<platform::RectTransform> rect, platform::Vector2 startPos,
+  platform::Task CRMovingRect(platform::Ref<platform::ui::RectTransform> rect, platform::Vector2 startPos,
                               platform::Vector2 endPos, float movingTime);
-  platform::Task CRScalingRect(platform::Ref<platform::RectTransform> rect, platform::Vector2 startScale,
+  platform::Task CRScalingRect(platform::Ref<platform::ui::RectTransform> rect, platform::Vector2 startScale,
                                platform::Vector2 endScale, float scalingTime);
   platform::Task CRLoadingScene(std::string sceneName, float delay);
 };

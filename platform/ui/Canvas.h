@@ -1,0 +1,56 @@
+#pragma once
+// The root of an interface: lays its elements out at a reference size scaled to the screen.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/ui/UiTypes.h"
+
+namespace platform::ui {
+
+class RectTransform;
+class UiSystem;
+
+/// The canvas's object is the root of the interface: its children are laid against the safe area.
+/// The reference size fits inside any screen; the canvas grows along the longer side, so a
+/// portrait layout stays whole in a landscape window and anchors reach the real edges.
+class Canvas : public ComponentT<Canvas> {
+ public:
+  /// Screen pixels kept clear on each side (notches, rounded corners, the home indicator).
+  struct SafeArea {
+    float left = 0, right = 0, top = 0, bottom = 0;
+  };
+
+  Vector2 referenceResolution{720, 1280};
+  SafeArea safeArea;
+
+  void Awake() override;
+  void OnDestroy() override;
+  /// Routes the pointer through the interface system once per frame.
+  void Update() override;
+
+  /// Screen pixels per canvas unit.
+  float scaleFactor() const;
+  /// The whole screen in canvas units.
+  Vector2 size() const;
+  /// The safe part of the screen in canvas units.
+  Rect safeRect() const;
+  Vector2 ScreenToCanvas(Vector2 pixels) const { return pixels / scaleFactor(); }
+  Vector2 CanvasToScreen(Vector2 units) const { return units * scaleFactor(); }
+
+  /// Recomputes every active element's rectangle. `visual` adds the pressed look of buttons,
+  /// which drawing shows and hit-testing ignores (a shrinking button must not slip away).
+  void Layout(bool visual = false);
+  /// Active elements in drawing order (parents before children, earlier siblings first), as of
+  /// the last layout pass.
+  const std::vector<RectTransform*>& drawList() const { return drawList_; }
+
+ private:
+  friend class UiSystem;
+  void LayoutChildren(GameObject& object, const Rect& parentRect, const Placement2D& parentPlacement,
+                      const Rect& clip, float alpha, bool interactable, bool blocks, bool visual);
+
+  std::vector<RectTransform*> drawList_;
+  UiSystem* system_ = nullptr;
+};
+
+}  // namespace platform::ui

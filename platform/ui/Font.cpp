@@ -1,0 +1,128 @@
+#include "platform/ui/Font.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/ui/GlyphAtlas.h"
+
+// The implementation lives here, static, so that no other user of stb_truetype can clash with it.
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#endif
+#include <stb/stb_truetype.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace platform::ui {
+
+struct Font::Info {
+  stbtt_fontinfo font;
+};
+
+Font::~Font() = default;
+
+Result<std::unique_ptr<Font>> Font::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Error{path + ": cannot open the font file"};
+  std::unique_ptr<Font> f(new Font());
+  f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  f->info_ = std::make_unique<Info>();
+  const int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
+  if (f->data_.empty() || offset < 0 || !stbtt_InitFont(&f->info_->font, f->data_.data(), offset))
+    return Error{path + ": not a TrueType font"};
+  f->emScale_ = stbtt_ScaleForMappingEmToPixels(&f->info_->font, 1.0f);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&f->info_->font, &ascent, &descent, &gap);
+  f->ascent_ = ascent * f->emScale_;
+  f->descent_ = descent * f->emScale_;
+  f->lineGap_ = gap * f->emScale_;
+  for (uint32_t cp = kFirst; cp <= kLast; ++cp) {
+    int advance = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&f->info_->font, static_cast<int>(cp), &advance, &lsb);
+    f->glyphs_[cp - kFirst].advance = advance * f->emScale_;
+  }
+  return f;
+}
+
+Status Font::Bake(GlyphAtlas& atlas) {
+  constexpr int kPadding = 8;
+  constexpr float kDistScale = 128.0f / kPadding;  // the field reaches 0 at the padding's edge
+  const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, kBakeSize);
+  for (uint32_t cp = kFirst; cp <= kLast; ++cp) {
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetCodepointSDF(&info_->font, scale, static_cast<int>(cp), kPadding, 128, kDistScale,
+                                               &w, &h, &xoff, &yoff);
+    Glyph& g = glyphs_[cp - kFirst];
+    if (sdf == nullptr) continue;  // a space has no outline
+    auto at = atlas.Allocate(w, h);
+    if (!at) {
+      stbtt_FreeSDF(sdf, nullptr);
+      return Error{"font atlas: no room left for glyph " + std::to_string(cp)};
+    }
+    atlas.Blit(*at, sdf, w, h);
+    stbtt_FreeSDF(sdf, nullptr);
+    g.uv = *at;
+    g.size = Vector2(w, h) / kBakeSize;
+    g.offset = Vector2(xoff, -(yoff + h)) / kBakeSize;
+    g.hasBitmap = true;
+  }
+  return {};
+}
+
+const Font::Glyph& Font::Find(uint32_t codepoint) const {
+  if (codepoint < kFirst || codepoint > kLast) codepoint = '?';
+  return glyphs_[codepoint - kFirst];
+}
+
+float Font::Kerning(uint32_t a, uint32_t b) const {
+  return stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a), static_cast<int>(b)) * emScale_;
+}
+
+float Font::LineWidth(std::string_view s, float size) const {
+  float w = 0;
+  uint32_t prev = 0;
+  for (size_t i = 0; i < s.size();) {
+    const uint32_t cp = NextCodepoint(s, i);
+    if (prev != 0) w += Kerning(prev, cp);
+    w += Find(cp).advance;
+    prev = cp;
+  }
+  return w * size;
+}
+
+uint32_t Font::NextCodepoint(std::string_view s, size_t& i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  int extra = 0;
+  uint32_t cp = 0;
+  if (c < 0x80) {
+    ++i;
+    return c;
+  } else if ((c & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = c & 0x07;
+  } else {
+    ++i;
+    return '?';
+  }
+  ++i;
+  for (int k = 0; k < extra; ++k, ++i) {
+    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return '?';
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,88 @@
+#include "screens/HomeViewController.h"
+
+#include "screens/ViewManager.h"
+
+namespace Tarquel {
+
+using platform::Vector2;
+
+namespace {
+// Keeps x and sets y, or keeps y and sets x: how the home screen's targets are written.
+Vector2 AtY(const platform::Ref<platform::ui::RectTransform>& r, float y) { return {r->anchoredPosition.x, y}; }
+Vector2 AtX(const platform::Ref<platform::ui::RectTransform>& r, float x) { return {x, r->anchoredPosition.y}; }
+}  // namespace
+
+platform::Status HomeViewController::Bind(const platform::ui::Layout& layout) {
+  platform::ui::BindingErrors e;
+  auto bind = [&](auto& field, const char* name) {
+    e += layout.Bind(field, std::string("HomeViewController.") + name, name);
+  };
+  bind(topBarTrans, "topBarTrans");
+  bind(gameNameTrans, "gameNameTrans");
+  bind(playButtonTrans, "playButtonTrans");
+  bind(rewardBtnTrans, "rewardBtnTrans");
+  bind(characterBtnTrans, "characterBtnTrans");
+  bind(settingBtnTrans, "settingBtnTrans");
+  bind(leaderBoardTrans, "leaderBoardTrans");
+  bind(rateAppBtnTrans, "rateAppBtnTrans");
+  bind(soundButtonsTrans, "soundButtonsTrans");
+  bind(musicButtonsTrans, "musicButtonsTrans");
+  bind(nativeShareBtnTrans, "nativeShareBtnTrans");
+  bind(facebookShareBtnTrans, "facebookShareBtnTrans");
+  bind(twitterShareBtnTrans, "twitterShareBtnTrans");
+  bind(currentLevelTxt, "currentLevelTxt");
+  bind(totalCoinsTxt, "totalCoinsTxt");
+  e += layout.OnClick("playButtonTrans", "HomeViewController.PlayBtn", [this] { PlayBtn(); });
+  e += layout.OnClick("characterBtnTrans", "HomeViewController.CharacterBtn", [this] { CharacterBtn(); });
+  return e.status();
+}
+
+void HomeViewController::OnShow() {
+  ViewManager& views = *ViewManager::Instance;
+  views.MoveRect(topBarTrans.get(), topBarTrans->anchoredPosition, AtY(topBarTrans, 0), 0.5f);
+  views.ScaleRect(gameNameTrans.get(), {0, 0}, {1, 1}, 1.0f);
+  StartCoroutine(CRShowingBottomButtons());
+  settingButtonTurn = 1;
+}
+
+platform::Task HomeViewController::CRShowingBottomButtons() {
+  ViewManager& views = *ViewManager::Instance;
+  views.ScaleRect(playButtonTrans.get(), {0, 0}, {1, 1}, 0.5f);
+  co_await platform::WaitForSeconds(0.15);
+  views.MoveRect(rewardBtnTrans.get(), rewardBtnTrans->anchoredPosition, AtY(rewardBtnTrans, 150), 0.5f);
+  co_await platform::WaitForSeconds(0.15);
+  views.MoveRect(characterBtnTrans.get(), characterBtnTrans->anchoredPosition, AtY(characterBtnTrans, 150), 0.5f);
+  co_await platform::WaitForSeconds(0.15);
+  views.MoveRect(settingBtnTrans.get(), settingBtnTrans->anchoredPosition, AtY(settingBtnTrans, 150), 0.5f);
+  co_await platform::WaitForSeconds(0.15);
+  views.MoveRect(leaderBoardTrans.get(), leaderBoardTrans->anchoredPosition, AtY(leaderBoardTrans, 10), 0.5f);
+}
+
+void HomeViewController::OnDisable() {
+  topBarTrans->anchoredPosition = AtY(topBarTrans, 100);
+  gameNameTrans->SetLocalScale({0, 0, 0});
+  playButtonTrans->SetLocalScale({0, 0, 0});
+  rewardBtnTrans->anchoredPosition = AtY(rewardBtnTrans, -200);
+  settingBtnTrans->anchoredPosition = AtY(settingBtnTrans, -200);
+  characterBtnTrans->anchoredPosition = AtY(characterBtnTrans, -200);
+  leaderBoardTrans->anchoredPosition = AtY(leaderBoardTrans, -230);
+  rateAppBtnTrans->anchoredPosition = AtX(rateAppBtnTrans, -150);
+  soundButtonsTrans->anchoredPosition = AtX(soundButtonsTrans, -150);
+  musicButtonsTrans->anchoredPosition = AtX(musicButtonsTrans, -150);
+  nativeShareBtnTrans->anchoredPosition = AtX(nativeShareBtnTrans, 150);
+  facebookShareBtnTrans->anchoredPosition = AtX(facebookShareBtnTrans, 150);
+  twitterShareBtnTrans->anchoredPosition = AtX(twitterShareBtnTrans, 150);
+}
+
+void HomeViewController::PlayBtn() {
+  ViewManager::Instance->PlayClickButtonSound();
+  // Stands in for the environment panel, which loads "Ingame" after its own 0.2 s.
+  ViewManager::Instance->LoadScene("Ingame", 0.2f);
+}
+
+void HomeViewController::CharacterBtn() {
+  ViewManager::Instance->PlayClickButtonSound();
+  ViewManager::Instance->LoadScene("Character", 0.3f);
+}
+
+}  // namespace Tarquel

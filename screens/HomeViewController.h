@@ -1,0 +1,48 @@
+#pragma once
+// The home screen: title, top bar, play button and the row of bottom buttons.
+// For now it animates in and out and changes scene; the settings columns, switches, sharing, the
+// level label and the sub-panels join when the home screen itself is completed.
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace Tarquel {
+
+class HomeViewController : public platform::ComponentT<HomeViewController> {
+ public:
+  platform::Ref<platform::ui::RectTransform> topBarTrans;
+  platform::Ref<platform::ui::RectTransform> gameNameTrans;
+  platform::Ref<platform::ui::RectTransform> playButtonTrans;
+  platform::Ref<platform::ui::RectTransform> rewardBtnTrans;
+  platform::Ref<platform::ui::RectTransform> characterBtnTrans;
+  platform::Ref<platform::ui::RectTransform> settingBtnTrans;
+  platform::Ref<platform::ui::RectTransform> leaderBoardTrans;
+  platform::Ref<platform::ui::RectTransform> rateAppBtnTrans;
+  platform::Ref<platform::ui::RectTransform> soundButtonsTrans;
+  platform::Ref<platform::ui::RectTransform> musicButtonsTrans;
+  platform::Ref<platform::ui::RectTransform> nativeShareBtnTrans;
+  platform::Ref<platform::ui::RectTransform> facebookShareBtnTrans;
+  platform::Ref<platform::ui::RectTransform> twitterShareBtnTrans;
+  platform::Ref<platform::ui::Text> currentLevelTxt;
+  platform::Ref<platform::ui::Text> totalCoinsTxt;
+  /// The settings toggle: 1 closed, -1 open.
+  int settingButtonTurn = 1;
+
+  /// Sets the fields from the screen's layout and wires the buttons to their handlers.
+  platform::Status Bind(const platform::ui::Layout& layout);
+
+  /// Called by the screen manager when the "Home" scene starts.
+  void OnShow();
+  /// Puts every animated element back at its hidden place, ready for the next OnShow.
+  void OnDisable() override;
+
+  void PlayBtn();
+  void CharacterBtn();
+
+ private:
+  platform::Task CRShowingBottomButtons();
+};
+
+}  // namespace Tarquel

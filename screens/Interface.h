@@ -1,0 +1,21 @@
+#pragma once
+// The long-lived interface object: the canvas, the screen manager and the four screens, each
+// screen laid out from its file in content/screens/.
+#include <string>
+#include <string_view>
+
+#include "platform/core/Result.h"
+#include "platform/core/Scene.h"
+
+namespace Tarquel {
+
+/// Where the screens' layout files are: $DOMINOES_CONTENT_DIR/screens, or the source tree's
+/// content/screens when the variable is unset.
+std::string ScreenLayoutPath(std::string_view file);
+
+/// Builds the interface object at the root of `scene`. Every scene builds one; the first to
+/// wake keeps it for the run and later copies destroy themselves (see ViewManager). An error
+/// names the layout file, the element and the field; nothing is left in the scene then.
+platform::Status BuildInterface(platform::Scene& scene);
+
+}  // namespace Tarquel
