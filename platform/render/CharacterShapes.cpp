@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/render/Bounds.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace platform {
@@ -218,7 +219,15 @@ MeshPtr BuildCharacterShape(int variant) {
   PLATFORM_ASSERT(variant >= 0 && variant < kCharacterShapeCount);
   MeshBuilder b;
   kShapes[static_cast<size_t>(variant)].build(b);
-  return b.Build(std::string("Character") + std::string(kShapes[static_cast<size_t>(variant)].name));
+  MeshPtr mesh = b.Build(std::string("Character") + std::string(kShapes[static_cast<size_t>(variant)].name));
+  // Details such as eyes and feet stick out a little: bring the whole back into the piece's cube.
+  const Bounds bounds = mesh->bounds();
+  const float largest = std::max({bounds.size().x, bounds.size().y, bounds.size().z});
+  const float scale = largest > 1.0f ? 1.0f / largest : 1.0f;
+  std::vector<Vertex> vertices = mesh->vertices();
+  for (Vertex& v : vertices) v.position = (v.position - bounds.center) * scale;
+  mesh->SetData(std::move(vertices), mesh->indices());
+  return mesh;
 }
 
 }  // namespace platform

@@ -164,7 +164,7 @@ void MeshBuilder::AddCylinder(float radius, float height, float bevel, int slice
   std::vector<ProfilePoint> p;
   p.push_back({{0, h}, {0, 1}});
   if (bevel > 0.0f) {
-    constexpr int kSteps = 3;
+    constexpr int kSteps = 2;
     for (int i = 0; i <= kSteps; ++i) {
       const float a = 0.5f * kPi * static_cast<float>(i) / kSteps;
       const glm::vec2 n(std::sin(a), std::cos(a));

@@ -49,8 +49,9 @@ MeshPtr BuildMesh(const MeshSpec& spec) {
       b.AddRoundedBox(half, 0.0f, 1);
       break;
     case MeshShape::BevelledBox:
-      // Two steps per quarter turn read as a bevel that catches the light, not as a rounded toy.
-      b.AddRoundedBox(half, spec.radius, 2);
+      // One step per quarter turn, smoothly shaded, reads as a bevel that catches the light; more
+      // steps would triple the triangles of every tile for no visible gain.
+      b.AddRoundedBox(half, spec.radius, 1);
       break;
     case MeshShape::RoundedCube:
       b.AddRoundedBox(half, spec.radius, 6);
@@ -59,7 +60,7 @@ MeshPtr BuildMesh(const MeshSpec& spec) {
       b.AddSphere(half.x, 32, 20);
       break;
     case MeshShape::Cylinder:
-      b.AddCylinder(half.x, spec.size.y, spec.radius, 40);
+      b.AddCylinder(half.x, spec.size.y, spec.radius, 28);
       break;
     case MeshShape::Capsule:
       b.AddCapsule(half.x, spec.size.y, 28, 20);

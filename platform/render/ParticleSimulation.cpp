@@ -58,7 +58,7 @@ float ParticleSimulation::Random01() {
 void ParticleSimulation::Play() {
   emitting_ = true;
   time_ = 0.0f;
-  rateCarry_ = 0.0f;
+  emittedByRate_ = 0;
   nextBurst_ = 0;
 }
 
@@ -134,15 +134,16 @@ void ParticleSimulation::Step(float dt) {
     Emit(def_.bursts[nextBurst_].count);
     ++nextBurst_;
   }
-  rateCarry_ += def_.rateOverTime * (std::min(end, def_.duration) - std::min(time_, def_.duration));
-  const int n = static_cast<int>(rateCarry_);
-  rateCarry_ -= static_cast<float>(n);
-  Emit(n);
+  // Counted from the time since Play rather than summed per step, so that rounding never loses one.
+  const int due = static_cast<int>(std::floor(def_.rateOverTime * std::min(end, def_.duration) + 1e-3f));
+  Emit(due - emittedByRate_);
+  emittedByRate_ = due;
   time_ = end;
   if (time_ >= def_.duration) {
     if (def_.looping && def_.duration > 0.0f) {
       time_ = std::fmod(time_, def_.duration);
       nextBurst_ = 0;
+      emittedByRate_ = static_cast<int>(std::floor(def_.rateOverTime * time_ + 1e-3f));
     } else {
       emitting_ = false;
     }

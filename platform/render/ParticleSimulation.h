@@ -119,7 +119,7 @@ class ParticleSimulation {
   glm::vec3 emitterPosition_{0.0f};
   glm::mat3 emitterRotation_{1.0f};
   float time_ = 0.0f;
-  float rateCarry_ = 0.0f;
+  int emittedByRate_ = 0;  // in this cycle of the duration
   size_t nextBurst_ = 0;
   bool emitting_ = false;
   uint64_t rng_ = 1;

@@ -48,7 +48,7 @@ struct SceneView {
 
 struct RendererDef {
   int msaaSamples = 4;
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
   float shadowDistance = 40.0f;  ///< shadows are drawn up to this far from the camera
 };
 

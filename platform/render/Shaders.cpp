@@ -74,12 +74,14 @@ float Shadow() {
   vec3 p = vShadowPosition.xyz / vShadowPosition.w;
   // Outside the map nothing was drawn, so nothing can shade (GLES 3.0 has no border colour).
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  // 3x3 taps, each one filtered by the hardware compare: a soft edge of about four texels.
-  float sum = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.25, p.z));
-  return sum / 9.0;
+  // Four taps, each already a 2x2 blend by the hardware compare: a soft edge about three texels
+  // wide, for half the cost of a 3x3 kernel on a phone's GPU.
+  vec2 d = vec2(uShadowTexel * 0.75);
+  float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
+  return sum * 0.25;
 }
 
 void main() {
