@@ -2,7 +2,7 @@
 
 namespace platform {
 
-MaterialPtr Material::Create(ShaderKind kind, const glm::vec4& color, std::string name) {
+MaterialPtr Material::Create(ShaderKind kind, const Color& color, std::string name) {
   auto m = std::make_shared<Material>(kind, std::move(name));
   m->SetColor(color);
   return m;
@@ -12,13 +12,13 @@ namespace {
 constexpr std::string_view kMainColor = "_Color";
 }
 
-glm::vec4 Material::GetColor(std::string_view name) const {
+Color Material::GetColor(std::string_view name) const {
   if (name == kMainColor) return color_;
   const auto it = colors_.find(name);
-  return it == colors_.end() ? glm::vec4(1.0f) : it->second;
+  return it == colors_.end() ? Color() : it->second;
 }
 
-void Material::SetColor(std::string_view name, const glm::vec4& color) {
+void Material::SetColor(std::string_view name, const Color& color) {
   if (name == kMainColor) return SetColor(color);
   const auto it = colors_.find(name);
   if (it == colors_.end())

@@ -1,10 +1,11 @@
 #pragma once
 // How a surface is shaded: a shader kind, a main colour and named colour parameters.
-#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/core/Math.h"
 
 namespace platform {
 
@@ -21,22 +22,22 @@ using MaterialPtr = std::shared_ptr<Material>;
 class Material {
  public:
   explicit Material(ShaderKind kind = ShaderKind::Lit, std::string name = "") : kind_(kind), name_(std::move(name)) {}
-  static MaterialPtr Create(ShaderKind kind, const glm::vec4& color = glm::vec4(1.0f), std::string name = "");
+  static MaterialPtr Create(ShaderKind kind, const Color& color = Color(), std::string name = "");
 
   ShaderKind kind() const { return kind_; }
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
   /// The main colour, the parameter "_Color" (RGBA in 0..1, authored in display space).
-  const glm::vec4& color() const { return color_; }
-  void SetColor(const glm::vec4& color) {
+  const Color& color() const { return color_; }
+  void SetColor(const Color& color) {
     color_ = color;
     ++version_;
   }
 
   /// A named colour parameter ("_Color" is the main colour); white when it was never set.
-  glm::vec4 GetColor(std::string_view name) const;
-  void SetColor(std::string_view name, const glm::vec4& color);
+  Color GetColor(std::string_view name) const;
+  void SetColor(std::string_view name, const Color& color);
   bool HasColor(std::string_view name) const;
 
   /// Blended over what is behind, drawn after every opaque surface.
@@ -52,8 +53,8 @@ class Material {
  private:
   ShaderKind kind_;
   std::string name_;
-  glm::vec4 color_{1.0f};  // kept apart from the map: the renderer reads it for every draw
-  std::map<std::string, glm::vec4, std::less<>> colors_;
+  Color color_;  // kept apart from the map: the renderer reads it for every draw
+  std::map<std::string, Color, std::less<>> colors_;
   bool transparent_ = false;
   bool castShadows_ = true;
   uint32_t version_ = 1;

@@ -23,14 +23,14 @@ float Evaluate(const std::vector<CurveKey>& keys, float t) {
 
 glm::vec4 Evaluate(const std::vector<ColorKey>& keys, float t) {
   if (keys.empty()) return glm::vec4(1.0f);
-  if (t <= keys.front().time) return keys.front().color;
+  if (t <= keys.front().time) return keys.front().color.ToVec4();
   for (size_t i = 1; i < keys.size(); ++i)
     if (t <= keys[i].time) {
       const float span = keys[i].time - keys[i - 1].time;
       const float f = span > 0.0f ? (t - keys[i - 1].time) / span : 1.0f;
-      return glm::mix(keys[i - 1].color, keys[i].color, f);
+      return glm::mix(keys[i - 1].color.ToVec4(), keys[i].color.ToVec4(), f);
     }
-  return keys.back().color;
+  return keys.back().color.ToVec4();
 }
 
 }  // namespace
@@ -99,7 +99,8 @@ void ParticleSimulation::Emit(int count) {
     p.color = def_.startColors.empty()
                   ? glm::vec4(1.0f)
                   : def_.startColors[std::min(def_.startColors.size() - 1,
-                                              static_cast<size_t>(Random01() * static_cast<float>(def_.startColors.size())))];
+                                              static_cast<size_t>(Random01() * static_cast<float>(def_.startColors.size())))]
+                        .ToVec4();
     p.age = 0.0f;
     p.lifetime = std::max(Random(def_.startLifetime), 1e-3f);
     p.size = Random(def_.startSize);

@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/core/Math.h"
+
 namespace platform {
 
 /// A number drawn uniformly between two ends (equal ends give a constant).
@@ -20,7 +22,7 @@ struct CurveKey {
 };
 struct ColorKey {
   float time = 0.0f;
-  glm::vec4 color{1.0f};
+  Color color;
 };
 
 enum class ParticleShape {
@@ -50,7 +52,7 @@ struct ParticleSystemDef {
   RandomRange startRotation{0.0f, 360.0f};  ///< degrees about the view axis
   RandomRange angularVelocity{0.0f, 0.0f};  ///< degrees per second
   /// Each particle takes one of these at random (a palette for confetti); empty means white.
-  std::vector<glm::vec4> startColors{glm::vec4(1.0f)};
+  std::vector<Color> startColors{Color()};
   glm::vec3 gravity{0.0f};  ///< units per second squared, in world space
   float drag = 0.0f;        ///< fraction of speed lost per second
   float rateOverTime = 0.0f;  ///< particles per second while emitting
@@ -61,7 +63,7 @@ struct ParticleSystemDef {
   /// Multiplies the start size; empty means constant.
   std::vector<CurveKey> sizeOverLifetime{{0.0f, 0.6f}, {1.0f, 1.3f}};
   /// Multiplies the start colour (alpha included); empty means constant.
-  std::vector<ColorKey> colorOverLifetime{{0.0f, glm::vec4(1, 1, 1, 0.9f)}, {1.0f, glm::vec4(1, 1, 1, 0.0f)}};
+  std::vector<ColorKey> colorOverLifetime{{0.0f, Color(1, 1, 1, 0.9f)}, {1.0f, Color(1, 1, 1, 0.0f)}};
   int maxParticles = 200;
   ParticleSprite sprite = ParticleSprite::SoftDisc;
   bool additive = false;  ///< adds light (sparkles) instead of covering (smoke)

@@ -170,7 +170,7 @@ void Renderer::BuildBatches() {
                           static_cast<int>(instances_.size()), 0});
       last = &batches_.back();
     }
-    instances_.push_back({item.model, item.material->color()});
+    instances_.push_back({item.model, item.material->color().ToVec4()});
     ++last->count;
   }
 
@@ -257,7 +257,7 @@ void Renderer::ColorPass(const SceneView& view) {
   const CameraView& camera = view.camera;
   const glm::mat4 viewProjection = camera.ViewProjectionMatrix();
 
-  glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+  glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -271,7 +271,8 @@ void Renderer::ColorPass(const SceneView& view) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     background_.Use();
-    const glm::vec4 top = background->GetColor("_TopColor"), bottom = background->GetColor("_BottomColor");
+    const glm::vec4 top = background->GetColor("_TopColor").ToVec4();
+    const glm::vec4 bottom = background->GetColor("_BottomColor").ToVec4();
     glUniform4fv(bgTop_, 1, &top[0]);
     glUniform4fv(bgBottom_, 1, &bottom[0]);
     glUniform2f(bgViewport_, camera.viewport.y, camera.viewport.w);

@@ -37,21 +37,21 @@ TEST(Bounds, EncapsulateAndTests) {
 
 TEST(Material, NamedColoursAndTheMainColour) {
   Material m(ShaderKind::Background);
-  EXPECT_EQ(m.GetColor("_TopColor"), glm::vec4(1.0f)) << "unset parameters read white";
+  EXPECT_EQ(m.GetColor("_TopColor"), Color(1, 1, 1, 1)) << "unset parameters read white";
   EXPECT_FALSE(m.HasColor("_TopColor"));
   m.SetColor("_TopColor", {0.1f, 0.2f, 0.3f, 1});
   m.SetColor("_BottomColor", {0.9f, 0.8f, 0.7f, 1});
-  EXPECT_EQ(m.GetColor("_TopColor"), glm::vec4(0.1f, 0.2f, 0.3f, 1));
-  EXPECT_EQ(m.GetColor("_BottomColor"), glm::vec4(0.9f, 0.8f, 0.7f, 1));
+  EXPECT_EQ(m.GetColor("_TopColor"), Color(0.1f, 0.2f, 0.3f, 1));
+  EXPECT_EQ(m.GetColor("_BottomColor"), Color(0.9f, 0.8f, 0.7f, 1));
   // "_Color" is the main colour under its parameter name.
   m.SetColor("_Color", {0.5f, 0.5f, 0.5f, 1});
-  EXPECT_EQ(m.color(), glm::vec4(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_EQ(m.color(), Color(0.5f, 0.5f, 0.5f, 1));
   m.SetColor({0, 1, 0, 1});
-  EXPECT_EQ(m.GetColor("_Color"), glm::vec4(0, 1, 0, 1));
+  EXPECT_EQ(m.GetColor("_Color"), Color(0, 1, 0, 1));
   // A copy is a new asset: changing it leaves the original alone.
   Material copy = m;
   copy.SetColor("_TopColor", {1, 0, 0, 1});
-  EXPECT_EQ(m.GetColor("_TopColor"), glm::vec4(0.1f, 0.2f, 0.3f, 1));
+  EXPECT_EQ(m.GetColor("_TopColor"), Color(0.1f, 0.2f, 0.3f, 1));
 }
 
 }  // namespace

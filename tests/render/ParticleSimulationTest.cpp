@@ -16,7 +16,7 @@ ParticleSystemDef Puff() {
   d.startSpeed = {2.0f, 2.0f};
   d.startSize = {0.4f, 0.4f};
   d.sizeOverLifetime = {{0.0f, 1.0f}, {1.0f, 3.0f}};
-  d.colorOverLifetime = {{0.0f, glm::vec4(1)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
+  d.colorOverLifetime = {{0.0f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}};
   d.startColors = {{1, 0.5f, 0.25f, 1}};
   return d;
 }

@@ -22,9 +22,9 @@ using namespace platform;
 
 namespace {
 
-constexpr glm::vec4 kTop{0.2f, 0.4f, 0.9f, 1};
-constexpr glm::vec4 kBottom{0.95f, 0.8f, 0.3f, 1};
-constexpr glm::vec4 kRed{0.9f, 0.15f, 0.1f, 1};
+constexpr Color kTop{0.2f, 0.4f, 0.9f, 1};
+constexpr Color kBottom{0.95f, 0.8f, 0.3f, 1};
+constexpr Color kRed{0.9f, 0.15f, 0.1f, 1};
 
 glm::vec3 Rgb(const Image& image, int x, int yFromTop) { return glm::vec3(image.At(x, yFromTop)) / 255.0f; }
 
@@ -99,8 +99,8 @@ TEST_F(RenderTest, LitBoxOnAFloorBeforeTheGradient) {
   for (int x : {2, size_.x / 2, size_.x - 3}) {
     const glm::vec3 top = Rgb(image, x, 1), bottom = Rgb(image, x, size_.y - 2);
     for (int c = 0; c < 3; ++c) {
-      EXPECT_NEAR(top[c], kTop[c], 3.0f / 255.0f) << "top row, x " << x;
-      EXPECT_NEAR(bottom[c], kBottom[c], 3.0f / 255.0f) << "bottom row, x " << x;
+      EXPECT_NEAR(top[c], kTop.ToVec4()[c], 3.0f / 255.0f) << "top row, x " << x;
+      EXPECT_NEAR(bottom[c], kBottom.ToVec4()[c], 3.0f / 255.0f) << "bottom row, x " << x;
     }
   }
 

@@ -18,7 +18,7 @@ constexpr float kPi = glm::pi<float>();
 constexpr float kFloorTop = -0.5f;
 
 // Soft, bright colours that stay apart from each other on the pale floor.
-const glm::vec4 kTilePalette[] = {
+const platform::Color kTilePalette[] = {
     {0.98f, 0.45f, 0.42f, 1}, {1.0f, 0.72f, 0.3f, 1},  {0.45f, 0.8f, 0.55f, 1},
     {0.38f, 0.67f, 0.95f, 1}, {0.7f, 0.52f, 0.92f, 1}, {0.98f, 0.55f, 0.75f, 1},
 };
@@ -27,7 +27,7 @@ glm::mat4 Pose(const glm::vec3& p, float yawDegrees = 0.0f, const glm::vec3& axi
   return glm::rotate(glm::translate(glm::mat4(1.0f), p), glm::radians(yawDegrees), axis);
 }
 
-platform::MaterialPtr Lit(const glm::vec4& c) { return Material::Create(ShaderKind::Lit, c); }
+platform::MaterialPtr Lit(const platform::Color& c) { return Material::Create(ShaderKind::Lit, c); }
 
 platform::SceneView BaseView(const platform::MaterialPtr& background) {
   platform::SceneView v;
@@ -35,8 +35,8 @@ platform::SceneView BaseView(const platform::MaterialPtr& background) {
   return v;
 }
 
-MaterialPtr Background(const glm::vec4& top, const glm::vec4& bottom) {
-  MaterialPtr m = Material::Create(ShaderKind::Background, glm::vec4(1.0f), "Background");
+MaterialPtr Background(const platform::Color& top, const platform::Color& bottom) {
+  MaterialPtr m = Material::Create(ShaderKind::Background, platform::Color(), "Background");
   m->SetColor("_TopColor", top);
   m->SetColor("_BottomColor", bottom);
   return m;
@@ -59,9 +59,7 @@ void PlaceTiles(PreviewScene& s, const platform::MeshPtr& tile, const std::vecto
       MaterialPtr m = shared;
       if (s.tiles % 2 == 1) {
         m = std::make_shared<Material>(*shared);
-        glm::vec4 c = m->color();
-        c = glm::mix(c, glm::vec4(1.0f), 0.12f);
-        m->SetColor(c);
+        m->SetColor(platform::LerpColor(m->color(), platform::Color(), 0.12f));
       }
       s.items.push_back({tile, m, Pose({p.x, kFloorTop + 0.5f, p.y}, yaw)});
       ++s.tiles;
@@ -106,7 +104,7 @@ void Field(platform::MeshLibrary& meshes, glm::ivec2 screen, PreviewScene& s) {
 
   const auto tile = meshes.Get({MeshShape::BevelledBox, {0.5f, 1.0f, 0.1f}, 0.03f});
   std::vector<MaterialPtr> tileMaterials;
-  for (const glm::vec4& c : kTilePalette) tileMaterials.push_back(Lit(c));
+  for (const platform::Color& c : kTilePalette) tileMaterials.push_back(Lit(c));
   const std::vector<std::vector<glm::vec2>> paths = {
       Wave(0.0f, 2.5f, 21.5f, 0.9f, 1.5f),      Wave(-4.2f, 3.0f, 21.0f, 0.5f, 2.0f),
       Wave(4.2f, 3.0f, 21.0f, 0.5f, 2.0f),      Arc({-3.2f, 11.5f}, 1.6f, -90.0f, 270.0f),
@@ -151,7 +149,7 @@ void Characters(platform::MeshLibrary& meshes, glm::ivec2 screen, PreviewScene& 
   s.view.camera.rotation = glm::quatLookAtLH(glm::normalize(glm::vec3(0, 0, 2.9f) - s.view.camera.position), glm::vec3(0, 1, 0));
   const auto floor = meshes.Get({MeshShape::BevelledBox, {8.0f, 0.3f, 14.0f}, 0.08f});
   s.items.push_back({floor, Lit({0.96f, 0.93f, 0.88f, 1}), Pose({0, kFloorTop - 0.15f, 3.0f}), false});
-  const glm::vec4 colors[] = {{1.0f, 0.55f, 0.3f, 1},  {0.4f, 0.7f, 0.98f, 1}, {0.97f, 0.97f, 0.95f, 1},
+  const platform::Color colors[] = {{1.0f, 0.55f, 0.3f, 1},  {0.4f, 0.7f, 0.98f, 1}, {0.97f, 0.97f, 0.95f, 1},
                               {0.62f, 0.45f, 0.9f, 1}, {1.0f, 0.8f, 0.25f, 1}, {1.0f, 0.82f, 0.2f, 1},
                               {0.5f, 0.82f, 0.45f, 1}, {0.3f, 0.85f, 0.85f, 1}, {0.22f, 0.25f, 0.35f, 1},
                               {0.95f, 0.35f, 0.4f, 1}, {0.98f, 0.5f, 0.78f, 1}};
