@@ -12,6 +12,7 @@ platform::Status IngameViewController::Bind(const platform::ui::Layout& layout) 
   if (!e.status()) return e.status();
   e += layout.Bind(playingTopBarTrans, "PlayingViewController.topBarTrans", "topBarTrans", playingView.get());
   e += layout.Bind(playBtnTrans, "EndGameViewController.playBtnTrans", "playBtnTrans", endGameView.get());
+  e += layout.Bind(shareBtnTrans, "EndGameViewController.shareBtnTrans", "shareBtnTrans", endGameView.get());
   e += layout.Bind(characterBtnTrans, "EndGameViewController.characterBtnTrans", "characterBtnTrans",
                    endGameView.get());
   e += layout.Bind(homeBtnTrans, "EndGameViewController.homeBtnTrans", "homeBtnTrans", endGameView.get());
@@ -30,6 +31,7 @@ void IngameViewController::OnShow() {
   views.MoveRect(playingTopBarTrans.get(), playingTopBarTrans->anchoredPosition,
                  {playingTopBarTrans->anchoredPosition.x, 0}, 0.5f);
   views.ScaleRect(playBtnTrans.get(), {0, 0}, {1, 1}, 0.5f);
+  views.MoveRect(shareBtnTrans.get(), shareBtnTrans->anchoredPosition, {shareBtnTrans->anchoredPosition.x, 150}, 0.5f);
   views.MoveRect(characterBtnTrans.get(), characterBtnTrans->anchoredPosition,
                  {characterBtnTrans->anchoredPosition.x, 150}, 0.5f);
   views.MoveRect(homeBtnTrans.get(), homeBtnTrans->anchoredPosition, {homeBtnTrans->anchoredPosition.x, 150}, 0.5f);
@@ -38,6 +40,7 @@ void IngameViewController::OnShow() {
 void IngameViewController::OnDisable() {
   playingTopBarTrans->anchoredPosition = {playingTopBarTrans->anchoredPosition.x, 250};
   playBtnTrans->SetLocalScale({0, 0, 0});
+  shareBtnTrans->anchoredPosition = {shareBtnTrans->anchoredPosition.x, -200};
   characterBtnTrans->anchoredPosition = {characterBtnTrans->anchoredPosition.x, -200};
   homeBtnTrans->anchoredPosition = {homeBtnTrans->anchoredPosition.x, -200};
 }

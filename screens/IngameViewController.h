@@ -17,6 +17,7 @@ class IngameViewController : public platform::ComponentT<IngameViewController> {
   platform::Ref<platform::GameObject> endGameView;
   platform::Ref<platform::ui::RectTransform> playingTopBarTrans;  ///< the playing screen's topBarTrans
   platform::Ref<platform::ui::RectTransform> playBtnTrans;
+  platform::Ref<platform::ui::RectTransform> shareBtnTrans;
   platform::Ref<platform::ui::RectTransform> characterBtnTrans;
   platform::Ref<platform::ui::RectTransform> homeBtnTrans;
 

@@ -78,11 +78,6 @@ Rect InverseRect(const Placement2D& p, const Rect& screen) {
 
 void Canvas::LayoutChildren(GameObject& object, const Rect& parentRect, const Placement2D& parentPlacement,
                             const Rect& clip, float alpha, bool interactable, bool blocks, bool visual) {
-  if (auto* grid = object.GetComponent<GridLayoutGroup>())
-    if (auto* self = object.GetComponent<RectTransform>()) {
-      const RectTransform* up = self->parentRect();
-      grid->Arrange(*self, up != nullptr ? up->rect().size() : safeRect().size());
-    }
   for (const auto& childPtr : object.children()) {
     GameObject& child = *childPtr;
     if (!child.activeInHierarchy()) continue;
@@ -94,7 +89,13 @@ void Canvas::LayoutChildren(GameObject& object, const Rect& parentRect, const Pl
     }
     const Vector2 full = size();
     const Rect against = r->fullScreen ? InverseRect(parentPlacement, Rect{0, 0, full.x, full.y}) : parentRect;
-    const Rect local = ChildRect(*r, against);
+    Rect local = ChildRect(*r, against);
+    if (auto* grid = child.GetComponent<GridLayoutGroup>(); grid != nullptr && grid->enabled()) {
+      // Arranged before the element is placed, so that a grid sized by its cells is placed at its new size.
+      r->rect_ = local;
+      grid->Arrange(*r, against.size());
+      local = ChildRect(*r, against);
+    }
     const Vector3 s3 = child.transform().localScale();
     const Vector2 pivotAt = local.min() + r->pivot * local.size();
     Placement2D placement = parentPlacement.Then(Placement2D::ScaleAbout(pivotAt, {s3.x, s3.y}));

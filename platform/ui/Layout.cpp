@@ -320,12 +320,13 @@ Result<json> Resolve(const json& element, Reader& r, int depth = 0) {
 
 Status Build(const json& raw, GameObject& parent, Reader& r) {
   const std::string parentPath = r.element;
+  std::string name;
+  if (raw.is_object())
+    if (auto n = raw.find("name"); n != raw.end() && n->is_string()) name = n->get<std::string>();
+  r.element = (parentPath.empty() ? "" : parentPath + "/") + (name.empty() ? "(unnamed)" : name);
   auto resolved = Resolve(raw, r);
   if (!resolved) return resolved.error();
   const json& e = *resolved;
-  std::string name;
-  if (auto n = e.find("name"); n != e.end() && n->is_string()) name = n->get<std::string>();
-  r.element = parentPath.empty() ? name : parentPath + "/" + name;
   r.field = "name";
   if (name.empty()) return r.Fail("every element needs a name");
 

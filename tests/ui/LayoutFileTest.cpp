@@ -1,0 +1,117 @@
+#include <nlohmann/json.hpp>
+
+#include "UiFixture.h"
+#include "platform/core/Log.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace uitest {
+namespace {
+
+using nlohmann::json;
+using LayoutFileTest = UiFixture;
+
+const char* kGood = R"({
+  "palette": { "accent": "#2EC4A0", "ink": [0.1, 0.2, 0.3] },
+  "styles": {
+    "round": { "size": [128, 128], "button": {}, "image": { "color": "#FFFFFF", "radius": 64, "shadow": true } }
+  },
+  "root": { "name": "HomeView", "anchor": "stretch", "children": [
+    { "name": "topBarTrans", "anchor": "stretchTop", "pos": [0, 100], "size": [0, 120], "group": { "alpha": 0.5 } },
+    { "name": "playButtonTrans", "style": "round", "anchor": "bottom", "pos": [0, 150], "scale": [0, 0],
+      "image": { "color": "$accent", "sprite": "play" },
+      "children": [ { "name": "label", "anchor": "stretch", "text": { "text": "PLAY", "color": "$ink", "align": "left" } } ] },
+    { "name": "list", "anchor": "center", "size": [400, 200], "active": false,
+      "scroll": { "content": "content", "movement": "clamped" },
+      "children": [ { "name": "content", "anchor": "left", "grid": { "cellSize": [100, 100], "constraint": "rows" } } ] }
+  ] }
+})";
+
+TEST_F(LayoutFileTest, BuildsTheTreeWithStylesPaletteAndComponents) {
+  auto layout = LoadLayout(json::parse(kGood), "home.json", *root);
+  ASSERT_TRUE(layout) << layout.error().message;
+  ASSERT_NE(layout->root, nullptr);
+  EXPECT_EQ(layout->root->name(), "HomeView");
+  GameObject* play = layout->Find("playButtonTrans");
+  ASSERT_NE(play, nullptr);
+  auto& r = *play->GetComponent<RectTransform>();
+  EXPECT_EQ(r.sizeDelta, Vector2(128, 128)) << "from the style";
+  EXPECT_EQ(r.anchoredPosition, Vector2(0, 150));
+  EXPECT_EQ(r.anchorMin, Anchor::Bottom);
+  EXPECT_EQ(play->transform().localScale().x, 0);
+  auto& image = *play->GetComponent<Image>();
+  EXPECT_EQ(image.color, (Color{0x2E / 255.0f, 0xC4 / 255.0f, 0xA0 / 255.0f, 1})) << "the element's colour over the style's";
+  EXPECT_EQ(image.cornerRadius, 64) << "the style's other image fields stay";
+  EXPECT_TRUE(image.shadow.enabled);
+  EXPECT_EQ(image.sprite, "play");
+  EXPECT_NE(play->GetComponent<Button>(), nullptr);
+  auto& label = *layout->Find("label", play)->GetComponent<Text>();
+  EXPECT_EQ(label.text, "PLAY");
+  EXPECT_EQ(label.color, (Color{0.1f, 0.2f, 0.3f, 1}));
+  EXPECT_EQ(label.alignment, TextAnchor::MiddleLeft);
+  EXPECT_EQ(layout->Find("label")->GetComponent<RectTransform>()->sizeDelta, Vector2(0, 0))
+      << "a stretched element fills its parent unless sized";
+  EXPECT_FLOAT_EQ(layout->Find("topBarTrans")->GetComponent<CanvasGroup>()->alpha, 0.5f);
+  GameObject* list = layout->Find("list");
+  EXPECT_FALSE(list->activeSelf());
+  EXPECT_EQ(list->GetComponent<ScrollRect>()->content.get(), layout->Find("content")->GetComponent<RectTransform>());
+  EXPECT_EQ(list->GetComponent<ScrollRect>()->movementType, ScrollRect::MovementType::Clamped);
+
+  Ref<RectTransform> field;
+  EXPECT_TRUE(layout->Bind(field, "HomeViewController.playButtonTrans", "playButtonTrans"));
+  EXPECT_EQ(field.get(), &r);
+  Ref<Text> wrongKind;
+  Status s = layout->Bind(wrongKind, "HomeViewController.currentLevelTxt", "topBarTrans");
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().message,
+            "home.json: element 'topBarTrans' for field 'HomeViewController.currentLevelTxt': the element lacks the "
+            "component the field needs");
+}
+
+struct BrokenCase {
+  const char* what;
+  const char* root;  // the "root" element
+  const char* message;
+};
+
+TEST_F(LayoutFileTest, BrokenFilesNameTheFileTheElementAndTheField) {
+  const BrokenCase cases[] = {
+      {"wrong type", R"({"name": "A", "children": [{"name": "b", "size": [1]}]})",
+       "screen.json: element 'A/b', field 'size': expected two numbers [x, y]"},
+      {"unknown key", R"({"name": "A", "colour": "#fff"})", "screen.json: element 'A', field 'colour': unknown field"},
+      {"bad colour", R"({"name": "A", "image": {"color": "$nope"}})",
+       "screen.json: element 'A', field 'image.color': no colour 'nope' in the palette"},
+      {"unknown picture", R"({"name": "A", "image": {"sprite": "rocket"}})",
+       "screen.json: element 'A', field 'image.sprite': no picture named 'rocket'"},
+      {"nameless child", R"({"name": "A", "children": [{"anchor": "top"}]})",
+       "screen.json: element 'A/(unnamed)', field 'name': every element needs a name"},
+      {"missing style", R"({"name": "A", "style": "fancy"})",
+       "screen.json: element 'A', field 'style': no style named 'fancy'"},
+      {"scroll without content", R"({"name": "A", "scroll": {"content": "c"}})",
+       "screen.json: element 'A', field 'scroll.content': no element 'c' below the scroll list"},
+      {"two graphics", R"({"name": "A", "image": {}, "text": {"text": "x"}})",
+       "screen.json: element 'A', field 'text': an element holds one graphic: put the text in a child of the image"},
+  };
+  for (const BrokenCase& c : cases) {
+    json doc = {{"root", json::parse(c.root)}};
+    const size_t before = root->children().size();
+    auto layout = LoadLayout(doc, "screen.json", *root);
+    ASSERT_FALSE(layout) << c.what;
+    EXPECT_EQ(layout.error().message, c.message) << c.what;
+    EXPECT_EQ(root->children().size(), before) << c.what << ": a broken file leaves nothing behind";
+  }
+}
+
+TEST_F(LayoutFileTest, EveryScreenFileOfTheGameLoads) {
+  for (const char* file : {"loading.json", "home.json", "ingame.json", "character.json"}) {
+    auto layout = LoadLayout(std::string(DOMINOES_SOURCE_DIR) + "/content/screens/" + file, *root);
+    EXPECT_TRUE(layout) << file << ": " << (layout ? "" : layout.error().message);
+  }
+  auto missing = LoadLayout(std::string("/nonexistent/home.json"), *root);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message, "/nonexistent/home.json: cannot open the layout file");
+}
+
+}  // namespace
+}  // namespace uitest
