@@ -122,8 +122,8 @@ void Bird(MeshBuilder& b) {
   b.SetTransform(At({0, 0, 0}, {1, 1.14f, 1}));
   b.AddSphere(0.42f, 28, 20);
   b.SetColor(kWhite, 0.0f);
-  b.SetTransform(At({0, -0.08f, -0.17f}, {0.9f, 1.05f, 0.7f}));
-  b.AddSphere(0.33f, 24, 16);
+  b.SetTransform(At({0, -0.1f, -0.2f}, {0.85f, 1.0f, 0.66f}));
+  b.AddSphere(0.36f, 24, 16);
   b.SetColor({1.0f, 0.62f, 0.16f}, 0.0f);
   b.SetTransform(At({0, 0.12f, -0.38f}) * glm::rotate(glm::mat4(1.0f), -0.5f * kPi, glm::vec3(1, 0, 0)));
   b.AddCone(0.07f, 0.14f, 16);

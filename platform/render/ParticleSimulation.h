@@ -9,6 +9,9 @@
 
 namespace platform {
 
+template <class T>
+class Fields;
+
 /// A number drawn uniformly between two ends (equal ends give a constant).
 struct RandomRange {
   float min = 0.0f;
@@ -19,10 +22,12 @@ struct RandomRange {
 struct CurveKey {
   float time = 0.0f;
   float value = 1.0f;
+  static void Describe(Fields<CurveKey>& f);  // authored fields, read by the component loader
 };
 struct ColorKey {
   float time = 0.0f;
   Color color;
+  static void Describe(Fields<ColorKey>& f);
 };
 
 enum class ParticleShape {
@@ -40,6 +45,7 @@ enum class ParticleSprite {
 struct ParticleBurst {
   float time = 0.0f;  ///< seconds after Play
   int count = 10;
+  static void Describe(Fields<ParticleBurst>& f);
 };
 
 /// The authored settings of a particle system, with defaults that give a small white puff.
@@ -68,6 +74,8 @@ struct ParticleSystemDef {
   ParticleSprite sprite = ParticleSprite::SoftDisc;
   bool additive = false;  ///< adds light (sparkles) instead of covering (smoke)
   uint32_t seed = 1;
+
+  static void Describe(Fields<ParticleSystemDef>& f);
 };
 
 /// What the renderer needs of one particle.
@@ -87,6 +95,8 @@ class ParticleSimulation {
   /// Replaces the settings; the particles alive keep going.
   void SetDef(ParticleSystemDef def);
 
+  /// Restarts the random sequence (the settings' seed is the one used until then).
+  void Reseed(uint32_t seed) { rng_ = seed != 0 ? seed : 1; }
   /// Starts emitting from the beginning (bursts again), keeping particles already alive.
   void Play();
   /// Stops emitting; particles alive live out their lives.

@@ -5,7 +5,15 @@
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CharacterShapes.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/Image.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/RenderTarget.h"
@@ -223,6 +231,62 @@ TEST_F(RenderTest, ParticlesDrawOverTheScene) {
   EXPECT_GT(c.g, 0.5f);
   EXPECT_LT(c.r, 0.2f);
   EXPECT_EQ(renderer_->stats().particles, 1);
+}
+
+TEST_F(RenderTest, SceneRendererDrawsTheEnabledRenderersThroughTheMainCamera) {
+  Runtime rt;
+  rt.input().SetScreenSize(size_);
+  RenderWorld& world = RenderWorld::Of(rt);
+  GameObject& eye = rt.activeScene().CreateObject("camera");
+  eye.SetTag("MainCamera");
+  eye.transform().SetPosition({0, 1, -6});
+  eye.AddComponent<Camera>();
+  GameObject& sun = rt.activeScene().CreateObject("sun");
+  sun.transform().SetForward(glm::normalize(glm::vec3(-1.0f, -0.6f, 0.3f)));
+  sun.AddComponent<Light>();
+  GameObject& sky = rt.activeScene().CreateObject("background");
+  sky.AddComponent<MeshRenderer>().SetSharedMaterial(background_);
+  GameObject& box = rt.activeScene().CreateObject("box");
+  box.AddComponent<MeshFilter>().SetSharedMesh(world.meshes().Get({MeshShape::Box, glm::vec3(1)}));
+  MeshRenderer& renderer = box.AddComponent<MeshRenderer>();
+  renderer.SetSharedMaterial(Material::Create(ShaderKind::Lit, kRed));
+  // A per-object colour, as a tile takes its pack's colour.
+  renderer.material()->SetColor({0.1f, 0.8f, 0.2f, 1});
+
+  SceneRenderer scene(*renderer_);
+  ASSERT_TRUE(scene.Render(rt, size_));
+  Image image = CaptureFramebuffer(0, size_);
+  const CameraView view = eye.GetComponent<Camera>()->View();
+  glm::vec3 s = view.WorldToScreenPoint({0, 0, -0.5f});
+  glm::vec3 c = Rgb(image, static_cast<int>(s.x), size_.y - 1 - static_cast<int>(s.y));
+  EXPECT_GT(c.g, c.r + 0.2f) << "the box in its own colour";
+  for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(Rgb(image, 3, 1)[ch], kTop.ToVec4()[ch], 3.0f / 255.0f);
+
+  renderer.SetEnabled(false);
+  ASSERT_TRUE(scene.Render(rt, size_));
+  image = CaptureFramebuffer(0, size_);
+  c = Rgb(image, static_cast<int>(s.x), size_.y - 1 - static_cast<int>(s.y));
+  const glm::vec4 gradient = glm::mix(kBottom.ToVec4(), kTop.ToVec4(), (std::floor(s.y) + 0.5f) / static_cast<float>(size_.y));
+  for (int ch = 0; ch < 3; ++ch)
+    EXPECT_NEAR(c[ch], gradient[ch], 3.0f / 255.0f) << "a disabled renderer is not drawn: the gradient shows";
+  EXPECT_EQ(renderer_->stats().instances, 0);
+}
+
+TEST_F(RenderTest, PictureOfACharacterFillsTheTextureOverAClearBackground) {
+  auto target = RenderTarget::Create({64, 64}, 4, true);
+  ASSERT_TRUE(target) << target.error().message;
+  SceneRenderer scene(*renderer_);
+  const MeshPtr pebble = BuildCharacterShape(0);
+  const MaterialPtr orange = Material::Create(ShaderKind::Lit, {1.0f, 0.55f, 0.3f, 1});
+  ASSERT_TRUE(scene.RenderPicture(*pebble, *orange, **target));
+  const Image picture = CaptureFramebuffer((*target)->resolvedFramebuffer(), {64, 64});
+  const glm::vec3 centre = Rgb(picture, 32, 40);  // below the eyes
+  EXPECT_GT(centre.r, centre.b + 0.3f) << "the character's colour in the middle";
+  EXPECT_EQ(picture.At(1, 1), glm::u8vec3(0, 0, 0)) << "the clear colour in the corner";
+  int covered = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) covered += picture.At(x, y) != glm::u8vec3(0, 0, 0);
+  EXPECT_GT(covered, 64 * 64 / 4) << "framed to fill the picture";
 }
 
 TEST(Window, UnavailableGlVersionIsAnErrorNotACrash) {

@@ -1,5 +1,6 @@
 // render_preview: draws one of the preview scenes in a window and writes a PNG of the last frame.
 //   render_preview [--scene field|characters|particles] [--out FILE] [--frames N] [--time SECONDS] [--screen WxH]
+//   render_preview --picture CHARACTER [--out FILE]     (a list cell's picture of one character shape)
 #include <SDL.h>
 
 #include <cstdio>
@@ -7,13 +8,17 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/render/CharacterShapes.h"
 #include "platform/render/Image.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
 #include "tools/render_preview/PreviewScene.h"
 
 int main(int argc, char** argv) {
   std::string scene = "field", out = "render_preview.png";
   int frames = 3;
+  int picture = -1;  // a character's picture instead of a scene
   float warmup = 0.4f;  // seconds the effects run before the first frame, so that they have spread
   glm::ivec2 screen(540, 960);
   for (int i = 1; i < argc; ++i) {
@@ -25,12 +30,14 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (arg == "--frames" && hasValue) {
       frames = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--picture" && hasValue) {
+      picture = std::atoi(argv[++i]);
     } else if (arg == "--time" && hasValue) {
       warmup = static_cast<float>(std::atof(argv[++i]));
     } else if (arg == "--screen" && hasValue && std::sscanf(argv[i + 1], "%dx%d", &screen.x, &screen.y) == 2) {
       ++i;
     } else {
-      std::fprintf(stderr, "usage: render_preview [--scene field|characters|particles] [--out FILE] [--frames N] [--time SECONDS] [--screen WxH]\n");
+      std::fprintf(stderr, "usage: render_preview [--scene field|characters|particles] [--out FILE] [--frames N] [--time SECONDS] [--screen WxH] [--picture CHARACTER]\n");
       return 2;
     }
   }
@@ -49,6 +56,29 @@ int main(int argc, char** argv) {
   if (!renderer) {
     platform::LogError(renderer.error().message);
     return 1;
+  }
+  if (picture >= 0) {
+    auto target = platform::RenderTarget::Create({256, 256}, 4, true);
+    if (!target) {
+      platform::LogError(target.error().message);
+      return 1;
+    }
+    platform::SceneRenderer scene(**renderer);
+    const auto mesh = platform::BuildCharacterShape(std::min(picture, platform::kCharacterShapeCount - 1));
+    const auto material = platform::Material::Create(platform::ShaderKind::Lit, {1.0f, 0.55f, 0.3f, 1});
+    platform::PictureDef def;
+    def.clearColor = {0.85f, 0.9f, 0.97f, 1};
+    if (auto st = scene.RenderPicture(*mesh, *material, **target, def); !st) {
+      platform::LogError(st.error().message);
+      return 1;
+    }
+    const platform::Image shot = platform::CaptureFramebuffer((*target)->resolvedFramebuffer(), {256, 256});
+    if (auto st = platform::WritePng(shot, out); !st) {
+      platform::LogError(st.error().message);
+      return 1;
+    }
+    std::printf("picture of %s -> %s\n", std::string(platform::CharacterShapeName(picture)).c_str(), out.c_str());
+    return 0;
   }
   platform::MeshLibrary meshes;
   preview::PreviewScene s;
