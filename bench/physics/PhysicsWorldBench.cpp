@@ -1,5 +1,6 @@
-// Cost of one 1/60 s step of a chain of standing tiles while its front topples, with our layer and
-// with the same scene written against Bullet directly. The chain is 100, 1,000 or 10,000 tiles
+// Cost of one 1/60 s step of a chain of standing tiles while its front topples: with PhysicsWorld,
+// with the scene layer (objects, Rigidbody, BoxCollider, OnTriggerEnter), and with the same scene
+// written against Bullet directly. The chain is 100, 1,000 or 10,000 tiles
 // long; each measured step comes when 10 to 20 tiles have been pushed (steps 61-120 after the
 // first push), so only the standing count differs between the sizes.
 //
@@ -18,7 +19,12 @@
 
 #include "bench/core/AllocationCounter.h"
 #include "bench/core/AllocationHook.cpp.inc"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -259,6 +265,88 @@ class PlainChain {
   std::vector<uint64_t> touching_, before_;
 };
 
+// --- The same chain as scene objects with components --------------------------------------------
+// Adds what the scene layer does per step: following every collider's transform version,
+// writing moved bodies back, calling OnTriggerEnter.
+
+class BenchTile : public platform::ComponentT<BenchTile> {
+ public:
+  platform::Rigidbody* rigid = nullptr;
+  platform::BoxCollider* box = nullptr;
+  platform::Vector3 home{0.0f};
+  bool pushed = false;
+  std::vector<BenchTile*>* pushedList = nullptr;
+
+  void Push(const platform::Vector3& direction) {
+    pushed = true;
+    pushedList->push_back(this);
+    rigid->SetIsKinematic(false);
+    box->SetIsTrigger(false);
+    rigid->AddForceAtPosition(platform::Normalize(direction) * kForce,
+                              transform().position() + platform::Vector3(0, 4 * kHalfHeight, 0));
+  }
+  void OnTriggerEnter(platform::Collider& other) override {
+    if (pushed || !other.gameObject().CompareTag("Domino")) return;
+    const platform::Vector3 d = transform().position() - other.transform().position();
+    Push({d.x, 0, d.z});
+  }
+  void Reset() {
+    pushed = false;
+    rigid->SetIsKinematic(true);
+    box->SetIsTrigger(true);
+    transform().SetLocalPosition(home);
+    transform().SetLocalRotation(platform::Quaternion(1, 0, 0, 0));
+  }
+};
+
+class SceneChain {
+ public:
+  explicit SceneChain(int count) {
+    using namespace platform;
+    Scene& scene = runtime_.activeScene();
+    GameObject& floor = scene.CreateObject("Floor");
+    floor.transform().SetPosition({static_cast<float>(count) * kSpacing * 0.5f, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({static_cast<float>(count) * kSpacing + 20, 1, 20});
+    GameObject& pack = scene.CreateObject("Pack");
+    for (int i = 0; i < count; ++i) {
+      GameObject& o = scene.CreateObject("Tile", &pack);
+      o.SetTag("Domino");
+      o.transform().SetLocalPosition({static_cast<float>(i) * kSpacing, 0, 0});
+      Rigidbody& rigid = o.AddComponent<Rigidbody>();
+      rigid.SetMass(kMass);
+      rigid.SetIsKinematic(true);
+      BoxCollider& box = o.AddComponent<BoxCollider>();
+      box.SetSize({2 * kHalfThick, 2 * kHalfHeight, 2 * kHalfWidth});
+      box.SetCenter({0, kHalfHeight, 0});
+      box.SetIsTrigger(true);
+      BenchTile& tile = o.AddComponent<BenchTile>();
+      tile.rigid = &rigid;
+      tile.box = &box;
+      tile.home = o.transform().localPosition();
+      tile.pushedList = &pushed_;
+      tiles_.push_back(&tile);
+    }
+    physics_ = &scene.Extension<PhysicsScene>();
+    pushed_.reserve(static_cast<size_t>(count));
+  }
+  void Settle() {
+    for (int i = 0; i < 5; ++i) Step();
+  }
+  void Start() { tiles_[0]->Push({1, 0, 0}); }
+  void Step() { physics_->FixedStep(platform::PhysicsWorld::kFixedStep); }
+  int Awake() const { return physics_->world().GetStats().awakeBodies; }
+  void Reset() {
+    for (BenchTile* t : pushed_) t->Reset();
+    pushed_.clear();
+  }
+
+ private:
+  platform::Runtime runtime_;
+  platform::PhysicsScene* physics_ = nullptr;
+  std::vector<BenchTile*> tiles_;
+  std::vector<BenchTile*> pushed_;
+};
+
 struct Plain : PlainChain {
   explicit Plain(int n) : PlainChain(n, false) {}
 };
@@ -298,6 +386,8 @@ void BM_ChainFrontStep(benchmark::State& state) {
 }
 
 BENCHMARK_TEMPLATE(BM_ChainFrontStep, LayerChain)
+    ->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ChainFrontStep, SceneChain)
     ->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ChainFrontStep, Plain)
     ->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,7 @@ constexpr float kMaxBoxMargin = 0.04f;
 constexpr float kBoxMarginShare = 0.2f;
 // After this many bodies entered the broadphase its trees are rebuilt (see Step()).
 constexpr int kRebalanceMinInsertions = 64;
+constexpr int kBottomUpLeaves = 4;
 
 Vector3 SafeScale(const Vector3& s) {
   auto axis = [](float v) { return std::max(std::fabs(v), kMinScale); };
@@ -83,6 +84,7 @@ PhysicsWorld::PhysicsWorld() : PhysicsWorld(Settings{}) {}
 
 PhysicsWorld::PhysicsWorld(const Settings& settings) : impl_(std::make_unique<Impl>(settings)) {
   entries_.reserve(64);
+  moved_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -464,7 +466,12 @@ void PhysicsWorld::Step() {
   m.world.stepSimulation(kFixedStep, 1, kFixedStep);
   m.stepping = false;
 
-  if (m.rebalanceCountdown >= 0 && m.rebalanceCountdown-- == 0) m.broadphase.optimize();
+  if (m.rebalanceCountdown >= 0 && m.rebalanceCountdown-- == 0) {
+    // Top-down splits all the way: Bullet's default finishes groups of up to 128 leaves bottom-up,
+    // which is cubic in the group size and costs milliseconds per thousand tiles.
+    m.broadphase.m_sets[0].optimizeTopDown(kBottomUpLeaves);
+    m.broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
+  }
 
   // A kinematic body not moved before this step got zero velocity from it and can sleep again.
   for (size_t i = m.movingKinematics.size(); i-- > 0;) {
@@ -477,6 +484,12 @@ void PhysicsWorld::Step() {
   // Bullet refreshes boxes at the start of a step, before it moves anything; queries between
   // steps need them where the bodies are now.
   m.world.updateAabbs();
+  // A body Bullet put to sleep in this step was not integrated in it, so active bodies are all
+  // that moved.
+  moved_.clear();
+  const btAlignedObjectArray<btRigidBody*>& simulated = m.world.getNonStaticRigidBodies();
+  for (int i = 0; i < simulated.size(); ++i)
+    if (simulated[i]->isActive()) moved_.push_back(IdOf(static_cast<uint32_t>(simulated[i]->getUserIndex())));
   UpdateTriggerEntries();
 }
 

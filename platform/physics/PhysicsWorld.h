@@ -106,6 +106,9 @@ class PhysicsWorld {
   /// Entries of the last step, each pair once per entry, ordered by trigger then other body. Valid
   /// until the next Step(); a handler that destroys a body leaves later entries naming it invalid.
   std::span<const TriggerEntry> TriggerEntries() const { return entries_; }
+  /// Dynamic bodies Bullet moved in the last step (asleep ones are not), in no particular order;
+  /// valid until the next Step(). Whoever mirrors poses copies exactly these.
+  std::span<const BodyId> MovedBodies() const { return moved_; }
 
   // Queries. Each selects bodies whose layer is in `mask`, and sees trigger volumes as well as
   // solids; disabled bodies are never seen. Directions need not be unit length; a zero direction,
@@ -147,6 +150,7 @@ class PhysicsWorld {
 
   std::unique_ptr<Impl> impl_;
   std::vector<TriggerEntry> entries_;
+  std::vector<BodyId> moved_;
 };
 
 }  // namespace platform
