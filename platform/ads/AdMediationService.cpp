@@ -53,10 +53,15 @@ bool AdMediationService::IsRewardedVideoAvailable() const {
   return showing_ == Showing::None && Filled(fill_, initialized_, time_.realtimeSinceStartup(), loadedAt_);
 }
 
+void AdMediationService::SetShowing(Showing showing) {
+  showing_ = showing;
+  if (onShowingChanged_) onShowingChanged_(showing);
+}
+
 void AdMediationService::ShowInterstitial() {
   if (!IsInterstitialAvailable()) return;
-  showing_ = Showing::Interstitial;
   ++interstitialsShown_;
+  SetShowing(Showing::Interstitial);
 }
 
 void AdMediationService::ShowRewardedVideo(std::function<void(bool)> onComplete) {
@@ -65,18 +70,19 @@ void AdMediationService::ShowRewardedVideo(std::function<void(bool)> onComplete)
     if (onComplete) onComplete(false);
     return;
   }
-  showing_ = Showing::RewardedVideo;
   videoRemaining_ = videoSeconds_;
   onComplete_ = std::move(onComplete);
   ++videosShown_;
+  SetShowing(Showing::RewardedVideo);
 }
 
 void AdMediationService::Close() {
   const Showing was = showing_;
+  if (was == Showing::None) return;
   const bool finished = videoFinished();
-  showing_ = Showing::None;
   // A shown ad is used up; the next one loads from now.
-  if (was != Showing::None) StartLoading();
+  StartLoading();
+  SetShowing(Showing::None);
   if (was == Showing::RewardedVideo) {
     auto callback = std::move(onComplete_);
     onComplete_ = nullptr;

@@ -49,6 +49,15 @@ class AdMediationService {
 
   enum class Showing { None, Interstitial, RewardedVideo };
   Showing showing() const { return showing_; }
+  /// An ad covers the screen: the game behind it takes no touches (the piece asks this, since it
+  /// reads the raw pointer rather than the interface's hit test).
+  bool IsShowingAd() const { return showing_ != Showing::None; }
+  /// Called inside Show* and Close whenever `showing()` changes, before a video's completion
+  /// callback runs; the overlay that draws the test ads sets it, so it covers the screen in the
+  /// same step the ad starts. One listener; setting another replaces it.
+  void SetShowingChangedListener(std::function<void(Showing)> listener) { onShowingChanged_ = std::move(listener); }
+  /// Real seconds a video runs before it counts as watched.
+  double videoSeconds() const { return videoSeconds_; }
   /// Real seconds left of the video's countdown (0 once it may be closed as watched).
   double videoRemaining() const { return videoRemaining_; }
   bool videoFinished() const { return showing_ == Showing::RewardedVideo && videoRemaining_ <= 0; }
@@ -62,6 +71,7 @@ class AdMediationService {
 
  private:
   void StartLoading();
+  void SetShowing(Showing showing);
 
   PreferenceStore& store_;
   const Time& time_;
@@ -73,6 +83,7 @@ class AdMediationService {
   Showing showing_ = Showing::None;
   double videoRemaining_ = 0;
   std::function<void(bool)> onComplete_;
+  std::function<void(Showing)> onShowingChanged_;
   int interstitialsShown_ = 0;
   int videosShown_ = 0;
 };

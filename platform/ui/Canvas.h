@@ -22,6 +22,9 @@ class Canvas : public ComponentT<Canvas> {
 
   Vector2 referenceResolution{720, 1280};
   SafeArea safeArea;
+  /// Canvases of a higher order are drawn over lower ones and take the pointer first; equal orders
+  /// keep the order in which they woke. Read when the canvas wakes.
+  int sortingOrder = 0;
 
   void Awake() override;
   void OnDestroy() override;

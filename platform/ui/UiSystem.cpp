@@ -33,7 +33,12 @@ UiSystem::~UiSystem() {
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
+  // Kept sorted by order, later arrivals after earlier ones of the same order: the list is the
+  // drawing order, and the hit test walks it backwards.
+  auto at = std::upper_bound(canvases_.begin(), canvases_.end(), canvas.sortingOrder,
+                             [](int order, const Canvas* c) { return order < c->sortingOrder; });
+  canvases_.insert(at, &canvas);
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {

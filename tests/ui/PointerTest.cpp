@@ -88,6 +88,36 @@ TEST_F(PointerTest, APanelOverAButtonKeepsItOutOfReach) {
   EXPECT_EQ(clicked.size(), 2u);
 }
 
+TEST_F(PointerTest, ACanvasOfAHigherOrderLiesOverCanvasesThatWakeLater) {
+  auto canvasAt = [this](const std::string& name, int order) -> GameObject& {
+    GameObject& o = rt.activeScene().CreateObject(name);
+    o.SetActive(false);  // the order is read when the canvas wakes
+    o.AddComponent<Canvas>().sortingOrder = order;
+    o.SetActive(true);
+    return o;
+  };
+  auto element = [this](GameObject& canvasObject, const std::string& name, bool button) {
+    GameObject& e = rt.activeScene().CreateObject(name, &canvasObject);
+    auto& r = e.AddComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = Anchor::BottomLeft;
+    r.anchoredPosition = {300, 300};
+    r.sizeDelta = {200, 200};
+    e.AddComponent<Image>();
+    if (button) e.AddComponent<Button>().AddListener([this, name] { clicked.push_back(name); });
+  };
+  GameObject& overlay = canvasAt("Overlay", 10);
+  element(overlay, "cover", false);
+  element(canvasAt("Late", 0), "late", true);
+  ButtonAt("early", {300, 300}, {100, 100});
+  Step("");
+  EXPECT_EQ(ui.TryClick("late"), UiSystem::ClickResult::Covered) << "woke after the overlay, drawn beneath it";
+  EXPECT_EQ(ui.TryClick("early"), UiSystem::ClickResult::Covered);
+  overlay.SetActive(false);
+  EXPECT_EQ(ui.TryClick("late"), UiSystem::ClickResult::Clicked) << "among equal orders the later canvas is on top";
+  EXPECT_EQ(ui.TryClick("early"), UiSystem::ClickResult::Covered);
+  EXPECT_EQ(clicked, std::vector<std::string>{"late"});
+}
+
 TEST_F(PointerTest, ScriptedClicksNameWhatStoppedThem) {
   GameObject& a = ButtonAt("a", {200, 200}, {100, 100});
   GameObject& label = Panel("label", {0, 0}, {40, 20}, &a);
