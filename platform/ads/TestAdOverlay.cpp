@@ -89,16 +89,19 @@ AdMediationService* TestAdOverlay::Service() const { return runtime().Get<AdMedi
 void TestAdOverlay::OnEnable() {
   AdMediationService* service = Service();
   if (service == nullptr) return;
+  // The listener holds a checked reference and never needs taking back: the service may end
+  // before the runtime does, and a disabled or destroyed overlay simply ignores it.
   service->SetShowingChangedListener([self = Ref<TestAdOverlay>(this)](AdMediationService::Showing showing) {
-    if (self) self->Present(showing);
+    if (self && self->isActiveAndEnabled()) {
+      self->Present(showing);
+      self->RefreshVideo();
+    }
   });
   Present(service->showing());
+  RefreshVideo();
 }
 
-void TestAdOverlay::OnDisable() {
-  if (AdMediationService* service = Service()) service->SetShowingChangedListener(nullptr);
-  Present(AdMediationService::Showing::None);
-}
+void TestAdOverlay::OnDisable() { Present(AdMediationService::Showing::None); }
 
 void TestAdOverlay::Present(AdMediationService::Showing showing) {
   const bool any = showing != AdMediationService::Showing::None;
@@ -113,7 +116,6 @@ void TestAdOverlay::Present(AdMediationService::Showing showing) {
     clock.SetTimeScale(pausedTimeScale_);
     pausedGame_ = false;
   }
-  RefreshVideo();
 }
 
 void TestAdOverlay::Update() {

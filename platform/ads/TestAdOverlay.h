@@ -44,6 +44,8 @@ class TestAdOverlay : public ComponentT<TestAdOverlay> {
   Ref<ui::Image> videoCountdownRing;
 
   void OnEnable() override;
+  /// Hides the views and gives the game its clock back; never touches the service, which may
+  /// already have ended when the runtime ends.
   void OnDisable() override;
   /// Ticks the service by this frame's real seconds and shows what is left of the video.
   void Update() override;
@@ -59,8 +61,8 @@ class TestAdOverlay : public ComponentT<TestAdOverlay> {
 
 /// Builds the overlay object "TestAdOverlay" at the root of `scene`; build it once, in the
 /// runtime's persistent scene, after the interface system and the ad service are provided (its
-/// canvas joins the interface system when it wakes). Without a provided AdMediationService it
-/// shows nothing.
+/// canvas joins the interface system when it wakes, and it listens to the service it finds when
+/// enabled). Without a provided AdMediationService it shows nothing.
 Result<GameObject*> CreateTestAdOverlay(Scene& scene);
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +27,10 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct OverlayTest : ::testing::Test {
   PreferenceStore store = PreferenceStore::InMemory();
-  // Made once the runtime is, and ended after it: the overlay lets go of the service as it ends.
-  std::optional<AdMediationService> adsSlot;
   Runtime rt;
   ui::UiSystem ui{rt};
-  AdMediationService& ads = adsSlot.emplace(store, rt.time(), AdFill{});
+  // Ends before the runtime, as in the application: the overlay must not reach it while ending.
+  AdMediationService ads{store, rt.time(), AdFill{}};
   std::vector<std::string> gameClicks;
 
   void SetUp() override {
