@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"

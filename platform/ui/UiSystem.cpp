@@ -201,4 +201,7 @@ void UiSystem::Render(glm::ivec2 pixels) {
 
 void UiSystem::ShutdownGraphics() { renderer_.reset(); }
 
+int UiSystem::lastQuadCount() const { return renderer_ ? renderer_->lastQuadCount() : 0; }
+int UiSystem::lastDrawCalls() const { return renderer_ ? renderer_->lastDrawCalls() : 0; }
+
 }  // namespace platform::ui

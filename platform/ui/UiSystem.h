@@ -75,6 +75,9 @@ class UiSystem {
   /// Frees the GPU objects while the context is still current.
   void ShutdownGraphics();
   bool hasGraphics() const { return renderer_ != nullptr; }
+  /// Quads and draw calls of the last Render (figures for tests and benchmarks).
+  int lastQuadCount() const;
+  int lastDrawCalls() const;
 
  private:
   void LayoutAll(bool visual);

@@ -37,7 +37,7 @@ auto WithoutDriverLeaks(Fn&& fn) {
   return fn();
 }
 
-struct RenderTest : ::testing::Test {
+struct UiRenderTest : ::testing::Test {
   std::unique_ptr<Window> window;
   glm::ivec2 pixels{0, 0};
 
@@ -86,7 +86,7 @@ struct RenderTest : ::testing::Test {
   }
 };
 
-TEST_F(RenderTest, ShapesTextAndPicturesLandWhereTheLayoutPutsThem) {
+TEST_F(UiRenderTest, ShapesTextAndPicturesLandWhereTheLayoutPutsThem) {
   Open(360, 640);  // half the reference size: 0.5 pixels per unit
   if (!window) return;
   Runtime rt;
@@ -134,7 +134,7 @@ TEST_F(RenderTest, ShapesTextAndPicturesLandWhereTheLayoutPutsThem) {
   EXPECT_LT(white, 200) << "with gaps between them";
 }
 
-TEST_F(RenderTest, EveryPictureDrawsInItsCell) {
+TEST_F(UiRenderTest, EveryPictureDrawsInItsCell) {
   Open(720, 720);
   if (!window) return;
   Runtime rt;
@@ -172,7 +172,7 @@ TEST_F(RenderTest, EveryPictureDrawsInItsCell) {
 
 // Walks Home -> Character -> Home -> Ingame with scripted clicks, capturing each screen and the
 // loading screen, and checks the play button's colour where the layout puts it.
-void CaptureScreens(RenderTest& t, const std::string& tag, ui::UiSystem& system, Runtime& rt) {
+void CaptureScreens(UiRenderTest& t, const std::string& tag, ui::UiSystem& system, Runtime& rt) {
   ASSERT_TRUE(WithoutDriverLeaks([&] { return system.InitGraphics(); }));
   Tarquel::RegisterScenes(rt.scenes());
   bool loadingSeen = false;
@@ -189,10 +189,12 @@ void CaptureScreens(RenderTest& t, const std::string& tag, ui::UiSystem& system,
   run(1.5);
   platform::Image home = t.Draw(system);
   t.Save(home, "screen_home_" + tag);
+  EXPECT_EQ(system.lastDrawCalls(), 1) << "one batch for the whole screen";
+  ::testing::Test::RecordProperty("home_quads", system.lastQuadCount());
   ui::RectTransform* play = system.FindActive("playButtonTrans");
   ASSERT_NE(play, nullptr);
   const Vector2 c = play->canvas()->CanvasToScreen(play->worldRect().center());
-  const glm::ivec3 px = RenderTest::At(home, static_cast<int>(c.x), static_cast<int>(c.y) - 40);
+  const glm::ivec3 px = UiRenderTest::At(home, static_cast<int>(c.x), static_cast<int>(c.y) - 40);
   EXPECT_GT(px.r, 200) << "the play button is orange under its icon";
   EXPECT_LT(px.b, 120);
 
@@ -210,7 +212,7 @@ void CaptureScreens(RenderTest& t, const std::string& tag, ui::UiSystem& system,
   rt.render = nullptr;
 }
 
-TEST_F(RenderTest, ScreensPortrait) {
+TEST_F(UiRenderTest, ScreensPortrait) {
   Open(540, 960);
   if (!window) return;
   Runtime rt;
@@ -220,7 +222,7 @@ TEST_F(RenderTest, ScreensPortrait) {
   CaptureScreens(*this, "540x960", system, rt);
 }
 
-TEST_F(RenderTest, ScreensLandscape) {
+TEST_F(UiRenderTest, ScreensLandscape) {
   Open(1280, 720);
   if (!window) return;
   Runtime rt;
