@@ -4,9 +4,12 @@
 #include <iostream>
 
 #include "app/DemoScene.h"
+#include "app/GameScenes.h"
 #include "app/Report.h"
 #include "app/Script.h"
 #include "app/WindowedLoop.h"
+#include "platform/ads/AdMediationService.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Browser.h"
@@ -15,8 +18,11 @@
 #include "platform/device/Random.h"
 #include "platform/device/ShareSheet.h"
 #include "platform/render/Image.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 namespace {
@@ -52,7 +58,22 @@ int RunGame(const Options& options) {
     }
   }
 
+  auto fill = platform::AdFill::Parse(options.ads);
+  if (!fill) {
+    platform::LogError(fill.error().message);
+    return 2;
+  }
+  // Declared before the runtime: the runtime's components use them until it has ended.
+  platform::AudioDeviceDef audioDef;
+  audioDef.silent = options.headless;
+  platform::AudioDevice audio(audioDef);
+  GameAssets assets;
   platform::Runtime runtime;
+  platform::AdMediationService ads(p.store, runtime.time(), *fill);
+  platform::ui::UiSystem ui(runtime);
+  runtime.Provide(&audio);
+  runtime.Provide(&ads);
+  runtime.Provide(&ui);
   runtime.Provide(&p.folder);
   runtime.Provide(&p.store);
   runtime.Provide(&p.random);
@@ -65,7 +86,12 @@ int RunGame(const Options& options) {
   });
 
   RegisterDemoScene(runtime.scenes());
-  const std::string start = options.scene.empty() ? "Demo" : options.scene;
+  if (platform::Status loaded = LoadGameAssets(runtime, assets, ContentDir(), SoundDir()); !loaded) {
+    platform::LogError(loaded.error().message);
+    return 1;
+  }
+  RegisterGameScenes(runtime, assets);
+  const std::string start = options.scene.empty() ? "Home" : options.scene;
   if (!runtime.scenes().IsRegistered(start)) {
     platform::LogError("--scene: no scene named '" + start + "'");
     return 2;
@@ -78,7 +104,7 @@ int RunGame(const Options& options) {
       platform::LogError(events.error().message);
       return 2;
     }
-    script = std::make_unique<ScriptPlayer>(std::move(*events), nullptr);
+    script = std::make_unique<ScriptPlayer>(std::move(*events), [&ui](std::string_view name) { return ui.Click(name); });
     runtime.eventSource = [&script](platform::Runtime& rt) { script->Feed(rt); };
   }
 
@@ -105,6 +131,19 @@ int RunGame(const Options& options) {
       return 1;
     }
     runtime.Provide(window->get());
+    auto renderer = platform::Renderer::Create();
+    if (!renderer) {
+      platform::LogError(renderer.error().message);
+      return 1;
+    }
+    if (platform::Status s = ui.InitGraphics(); !s) platform::LogWarning(s.error().message);
+    platform::SceneRenderer sceneRenderer(**renderer);
+    platform::Window& win = **window;
+    runtime.render = [&](platform::Runtime& rt) {
+      const glm::ivec2 size = win.drawableSize();
+      if (platform::Status s = sceneRenderer.Render(rt, size); !s) platform::LogError(s.error().message);
+      ui.Render(size);
+    };
     runtime.StartScene(start);
     WindowedRun run;
     run.frames = options.frames;
@@ -125,6 +164,8 @@ int RunGame(const Options& options) {
       };
     }
     RunWindowed(runtime, **window, run);
+    runtime.render = nullptr;
+    ui.ShutdownGraphics();
     if (script && !script->failure().empty()) {
       platform::LogError(script->failure());
       exitCode = 1;

@@ -1,11 +1,16 @@
-# dominoes_test(NAME name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
+# dominoes_test(NAME name SOURCES ... LIBS ... [LABELS ...]): one GoogleTest executable registered with CTest.
 function(dominoes_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main dominoes_options)
   include(GoogleTest)
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1")
+  # Tests never open a real audio device; leaks inside the GL and desktop libraries are theirs.
+  set(env "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  if(T_LABELS)
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")
+  else()
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  endif()
 endfunction()
 
 # dominoes_bench(NAME name SOURCES ... LIBS ...): one Google Benchmark executable (not run by CTest).

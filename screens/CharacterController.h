@@ -4,9 +4,12 @@
 // screens library, so this class keeps every virtual function inline (none defined in the .cpp).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace Tarquel {
 
@@ -16,6 +19,25 @@ class CharacterController : public platform::ComponentT<CharacterController> {
   std::string characterName;
   /// Coins needed to unlock it; 0 = free.
   int32_t characterPrice = 0;
+  /// The character's mesh parts; element 0 is what the piece and the home backdrop show.
+  std::vector<platform::Ref<platform::MeshFilter>> meshFilters;
+  /// The matching renderers; element 0 gives the material.
+  std::vector<platform::Ref<platform::MeshRenderer>> meshRenders;
+
+  /// Element `index` of meshFilters, or none past its end.
+  platform::MeshFilter* GetMeshFilter(int index) const {
+    return index >= 0 && index < static_cast<int>(meshFilters.size()) ? meshFilters[static_cast<size_t>(index)].get()
+                                                                       : nullptr;
+  }
+  platform::MeshRenderer* GetMeshRender(int index) const {
+    return index >= 0 && index < static_cast<int>(meshRenders.size()) ? meshRenders[static_cast<size_t>(index)].get()
+                                                                       : nullptr;
+  }
+  /// The shared material of meshRenders[0], or none.
+  platform::MaterialPtr Material() const {
+    platform::MeshRenderer* renderer = GetMeshRender(0);
+    return renderer ? renderer->sharedMaterial() : nullptr;
+  }
 
   const std::string& CharacterName() const { return characterName; }
   int32_t CharacterPrice() const { return characterPrice; }
@@ -24,7 +46,8 @@ class CharacterController : public platform::ComponentT<CharacterController> {
   void SetSequenceNumber(int32_t number) { sequenceNumber_ = number; }
 
   static void Describe(platform::Fields<CharacterController>& f) {
-    f("characterName", &CharacterController::characterName)("characterPrice", &CharacterController::characterPrice);
+    f("characterName", &CharacterController::characterName)("characterPrice", &CharacterController::characterPrice)(
+        "meshFilters", &CharacterController::meshFilters)("meshRenders", &CharacterController::meshRenders);
     f.Setter("SequenceNumber", &CharacterController::SetSequenceNumber);
   }
 

@@ -10,6 +10,8 @@ platform::Status IngameViewController::Bind(const platform::ui::Layout& layout) 
   e += layout.Bind(reviveView, "IngameViewController.reviveViewControl", "ReviveView");
   e += layout.Bind(endGameView, "IngameViewController.endGameViewControl", "EndGameView");
   if (!e.status()) return e.status();
+  playingViewControl = &playingView->AddComponent<PlayingViewController>();
+  e += playingViewControl->Bind(layout);
   e += layout.Bind(playingTopBarTrans, "PlayingViewController.topBarTrans", "topBarTrans", playingView.get());
   e += layout.Bind(playBtnTrans, "EndGameViewController.playBtnTrans", "playBtnTrans", endGameView.get());
   e += layout.Bind(shareBtnTrans, "EndGameViewController.shareBtnTrans", "shareBtnTrans", endGameView.get());

@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/PlayingViewController.h"
 
 namespace Tarquel {
 
@@ -15,6 +16,9 @@ class IngameViewController : public platform::ComponentT<IngameViewController> {
   platform::Ref<platform::GameObject> playingView;
   platform::Ref<platform::GameObject> reviveView;
   platform::Ref<platform::GameObject> endGameView;
+  platform::Ref<Tarquel::PlayingViewController> playingViewControl;
+  /// The playing screen, through which the session shows the level progress.
+  Tarquel::PlayingViewController* PlayingViewControl() const { return playingViewControl.get(); }
   platform::Ref<platform::ui::RectTransform> playingTopBarTrans;  ///< the playing screen's topBarTrans
   platform::Ref<platform::ui::RectTransform> playBtnTrans;
   platform::Ref<platform::ui::RectTransform> shareBtnTrans;

@@ -90,12 +90,21 @@ platform::GameObject& CreateServicesHub(platform::Scene& scene, const HubContent
   }
   sound.soundSourceSettings = content.sounds.soundSource;
   sound.musicSourceSettings = content.sounds.musicSource;
+  // The wrappers before the ad service: the mediation layer initialises the platform service in
+  // its Start, before the ad service is first asked anything.
+  auto& mediation = object.AddComponent<MediationAdController>();
+  auto& admob = object.AddComponent<AdmobController>();
+  auto& ads = object.AddComponent<AdManager>();
+  static_cast<AdManagerSettings&>(ads) = content.ads;
+  ads.mediationAdController = &mediation;
+  ads.admobController = &admob;
   auto& characters = object.AddComponent<CharacterContainer>();
   characters.characterControls = content.characterControls;
   auto& rewards = object.AddComponent<RewardCoinManager>();
 
   hub.coinManager = &coins;
   hub.soundManager = &sound;
+  hub.adManager = &ads;
   hub.characterContainer = &characters;
   hub.rewardCoinManager = &rewards;
   object.SetActive(true);

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "services/AdManager.h"
 #include "services/SoundManager.h"
 
 namespace Tarquel {
@@ -32,6 +33,8 @@ struct HubContent {
   /// Every playable character, in display order (templates kept out of play).
   std::vector<platform::Ref<CharacterController>> characterControls;
   HubSounds sounds;
+  /// Interstitial pacing and rewarded payouts (LoadAdManagerSettings reads them from content/ads.json).
+  AdManagerSettings ads;
 };
 
 /// Reads the sound table (`{"clips": {field: wav file name in soundDir}, "sources": {"soundSource":
@@ -40,7 +43,8 @@ struct HubContent {
 /// file each log one message naming it, and the game plays on without what it names.
 HubSounds LoadHubSounds(const std::filesystem::path& table, const std::filesystem::path& soundDir);
 
-/// The hub object "ServicesManager" with its services, built inactive and then activated, so that
+/// The hub object "ServicesManager" with its services (the ad service with its two wrappers too,
+/// so the free-coins cool-down outlives scene loads), built inactive and then activated, so that
 /// in a live scene it is awoken at once and in a scene being built when the scene goes live. The
 /// hub component comes first on the object: a later copy destroys itself before any of its
 /// services is awoken. Built into a live scene while a hub lives, the returned object is already

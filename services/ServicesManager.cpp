@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "services/AdManager.h"
 #include "services/CharacterContainer.h"
 #include "services/CoinManager.h"
 #include "services/RewardCoinManager.h"
@@ -21,6 +22,7 @@ T& Required(const platform::Ref<T>& service) {
 
 Tarquel::CoinManager& ServicesManager::CoinManager() const { return Required(coinManager); }
 Tarquel::SoundManager& ServicesManager::SoundManager() const { return Required(soundManager); }
+Tarquel::AdManager& ServicesManager::AdManager() const { return Required(adManager); }
 Tarquel::RewardCoinManager& ServicesManager::RewardCoinManager() const { return Required(rewardCoinManager); }
 Tarquel::CharacterContainer& ServicesManager::CharacterContainer() const { return Required(characterContainer); }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 // Complete service types: copying the hub copies its checked references to them.
+#include "services/AdManager.h"
 #include "services/CharacterContainer.h"
 #include "services/CoinManager.h"
 #include "services/RewardCoinManager.h"
@@ -24,7 +25,7 @@ class ServicesManager : public platform::ComponentT<ServicesManager> {
   platform::Ref<Tarquel::CoinManager> coinManager;
   platform::Ref<Tarquel::SoundManager> soundManager;
   // shareManager (ShareManager) goes here.
-  // adManager (AdManager) goes here.
+  platform::Ref<Tarquel::AdManager> adManager;
   platform::Ref<Tarquel::CharacterContainer> characterContainer;
   // dailyRewardManager (DailyRewardManager) goes here.
   platform::Ref<Tarquel::RewardCoinManager> rewardCoinManager;
@@ -34,7 +35,7 @@ class ServicesManager : public platform::ComponentT<ServicesManager> {
   Tarquel::CoinManager& CoinManager() const;
   Tarquel::SoundManager& SoundManager() const;
   // ShareManager() goes here.
-  // AdManager() goes here.
+  Tarquel::AdManager& AdManager() const;
   // DailyRewardManager() goes here.
   Tarquel::RewardCoinManager& RewardCoinManager() const;
   Tarquel::CharacterContainer& CharacterContainer() const;

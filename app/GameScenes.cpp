@@ -1,0 +1,92 @@
+#include "app/GameScenes.h"
+
+#include <filesystem>
+#include <unordered_map>
+
+#include "gameplay/GameContent.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "screens/CharacterController.h"
+#include "screens/Interface.h"
+#include "screens/SceneLoader.h"
+#include "screens/SceneStartReporter.h"
+
+namespace app {
+
+std::string ContentDir() { return DOMINOES_CONTENT_DIR; }
+std::string SoundDir() { return DOMINOES_SOUND_DIR; }
+
+namespace {
+
+// A mesh collider left without a mesh takes the drawn mesh of its object (or of its first child that
+// draws one), so content names a shape once.
+void InstallColliderMeshes() {
+  platform::MeshCollider::SetMeshSource([](const platform::GameObject& object) -> std::shared_ptr<const platform::CollisionMesh> {
+    static std::unordered_map<const platform::Mesh*, std::shared_ptr<platform::CollisionMesh>> cache;
+    const platform::MeshFilter* filter = object.GetComponent<platform::MeshFilter>();
+    for (size_t i = 0; !filter && i < object.children().size(); ++i)
+      filter = object.children()[i]->GetComponent<platform::MeshFilter>();
+    if (!filter || !filter->sharedMesh()) return nullptr;
+    const platform::Mesh& mesh = *filter->sharedMesh();
+    auto& cached = cache[&mesh];
+    if (!cached) {
+      cached = std::make_shared<platform::CollisionMesh>();
+      // The child's offset is part of the shape, as seen from the collider's object.
+      const platform::Vector3 offset =
+          (filter->gameObject().parent() == &object) ? filter->transform().localPosition() : platform::Vector3(0.0f);
+      for (const auto& v : mesh.vertices()) cached->vertices.push_back(v.position + offset);
+      cached->indices = mesh.indices();
+    }
+    return cached;
+  });
+}
+
+void AddCommon(platform::Scene& scene, GameAssets& assets) {
+  Tarquel::CreateServicesHub(scene, assets.hub);
+  if (platform::Status s = Tarquel::BuildInterface(scene); !s) platform::LogError(s.error().message);
+}
+
+}  // namespace
+
+platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, const std::string& contentDir,
+                                const std::string& soundDir) {
+  Tarquel::GameLayers::Define();
+  Tarquel::RegisterGameComponents(assets.registry);
+  InstallColliderMeshes();
+  if (platform::Status s = Tarquel::LoadSharedContent(runtime, assets.registry, contentDir); !s) return s;
+  auto ingame = Tarquel::LoadIngameContent(runtime, contentDir);
+  if (!ingame) return ingame.error();
+  assets.ingame = std::move(*ingame);
+  for (const auto& root : runtime.templates().roots())
+    if (auto* character = root->GetComponent<Tarquel::CharacterController>())
+      assets.hub.characterControls.push_back(character);
+  if (assets.hub.characterControls.empty())
+    return platform::Error{contentDir + "/characters.json: at least one character is needed"};
+  assets.hub.sounds = Tarquel::LoadHubSounds(std::filesystem::path(contentDir) / "sounds.json", soundDir);
+  return {};
+}
+
+void RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets) {
+  platform::SceneManager& scenes = runtime.scenes();
+  scenes.Register("Loading", [&assets](platform::Scene& s) {
+    AddCommon(s, assets);
+    s.CreateObject("SceneLoader").AddComponent<Tarquel::SceneLoader>();
+  });
+  scenes.Register("Home", [&assets](platform::Scene& s) {
+    AddCommon(s, assets);
+    s.CreateObject("HomeManager").AddComponent<Tarquel::SceneStartReporter>();
+  });
+  scenes.Register("Ingame", [&assets](platform::Scene& s) {
+    AddCommon(s, assets);
+    Tarquel::BuildIngameWorld(s, assets.ingame);
+  });
+  scenes.Register("Character", [&assets](platform::Scene& s) {
+    AddCommon(s, assets);
+    s.CreateObject("CharacterManager").AddComponent<Tarquel::SceneStartReporter>();
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// The game's content, loaded once at start, and the four scenes built from it.
+#include <string>
+
+#include "gameplay/IngameScene.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Result.h"
+#include "services/ServicesHub.h"
+
+namespace platform {
+class Runtime;
+}
+
+namespace app {
+
+struct GameAssets {
+  platform::ComponentRegistry registry;
+  Tarquel::IngameContent ingame;
+  Tarquel::HubContent hub;
+};
+
+/// Where the authored content and the synthesized sounds live (set at build time).
+std::string ContentDir();
+std::string SoundDir();
+
+/// Layers, component types, materials, templates, levels, themes, characters and sounds.
+/// An error names the file, object and field that are wrong.
+platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, const std::string& contentDir,
+                                const std::string& soundDir);
+
+/// "Loading", "Home", "Ingame" and "Character", each with the service hub and the interface
+/// object (the first copies win), and their own world. `assets` must outlive the runtime.
+void RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets);
+
+}  // namespace app

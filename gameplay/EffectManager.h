@@ -1,0 +1,43 @@
+#pragma once
+// Pools of short particle effects (smoke puffs and coin sparkles), each played for 2 seconds and
+// then handed back by deactivation. Nothing is created once a kind's pool has grown to its peak.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+class ParticleSystem;
+}
+
+namespace Tarquel {
+
+class EffectManager : public platform::ComponentT<EffectManager> {
+ public:
+  static EffectManager* Instance() { return instance_.get(); }
+
+  platform::Ref<platform::GameObject> cubeSmokeEffectTemplate;   ///< its root carries a particle system
+  platform::Ref<platform::GameObject> coinCollectEffectTemplate;
+
+  void PlayCubeSmokeEffect(const platform::Vector3& pos);
+  void PlayCollectCoinEffect(const platform::Vector3& pos);
+  size_t smokePoolSize() const { return listCubeSmokeEffect.size(); }
+  size_t coinPoolSize() const { return listCollectCoinEffect.size(); }
+  const std::vector<platform::Ref<platform::ParticleSystem>>& SmokePool() const { return listCubeSmokeEffect; }
+
+  void Awake() override;
+  void OnDestroy() override;
+  static void Describe(platform::Fields<EffectManager>& f);
+
+ private:
+  void Play(const platform::GameObject& tmpl, std::vector<platform::Ref<platform::ParticleSystem>>& list,
+            const platform::Vector3& pos);
+  platform::Task CRPlayParticle(platform::Ref<platform::ParticleSystem> par);
+
+  static platform::Ref<EffectManager> instance_;
+  std::vector<platform::Ref<platform::ParticleSystem>> listCubeSmokeEffect;
+  std::vector<platform::Ref<platform::ParticleSystem>> listCollectCoinEffect;
+};
+
+}  // namespace Tarquel

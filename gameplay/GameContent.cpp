@@ -1,0 +1,54 @@
+#include "gameplay/GameContent.h"
+
+#include <filesystem>
+
+#include "gameplay/DominoPackController.h"
+#include "gameplay/DominoTileController.h"
+#include "gameplay/ItemController.h"
+#include "gameplay/LevelObjectAnimators.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderFields.h"
+#include "screens/CharacterController.h"
+
+namespace Tarquel {
+
+void GameLayers::Define() {
+  platform::LayerMask::SetLayerName(Wall, "Wall");
+  platform::LayerMask::SetLayerName(Domino, "Domino");
+  platform::LayerMask::SetLayerName(Obstacle, "Obstacle");
+  platform::LayerMask::SetLayerName(Player, "Player");
+  platform::LayerMask::SetLayerName(Coin, "Coin");
+  platform::LayerMask::SetLayerName(Floor, "Floor");
+  platform::LayerMask::SetLayerName(Effect, "Effect");
+}
+
+void RegisterGameComponents(platform::ComponentRegistry& registry) {
+  platform::RegisterRenderComponents(registry);
+  platform::RegisterPhysicsComponents(registry);
+  registry.Register<DominoPackController>("DominoPackController");
+  registry.Register<DominoTileController>("DominoTileController");
+  registry.Register<ItemController>("ItemController");
+  registry.Register<ObstacleController>("ObstacleController");
+  registry.Register<ObjectMover>("ObjectMover");
+  registry.Register<ObjectRotator>("ObjectRotator");
+  registry.Register<ObjectScaler>("ObjectScaler");
+  registry.Register<CharacterController>("CharacterController");
+}
+
+platform::Status LoadSharedContent(platform::Runtime& runtime, const platform::ComponentRegistry& registry,
+                                   const std::string& contentDir) {
+  const std::filesystem::path dir(contentDir);
+  if (platform::Status s = platform::LoadMaterialLibrary((dir / "materials.json").string(), runtime); !s) return s;
+  for (const char* file : {"effects.json", "packs.json", "characters.json"}) {
+    auto loaded = platform::LoadTemplates((dir / file).string(), runtime, registry);
+    if (!loaded) return loaded.error();
+  }
+  return {};
+}
+
+}  // namespace Tarquel

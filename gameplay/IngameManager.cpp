@@ -1,0 +1,273 @@
+#include "gameplay/IngameManager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "gameplay/DominoPackController.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/PoolManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Random.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderFields.h"
+#include "screens/PlayingViewController.h"
+#include "screens/ViewManager.h"
+#include "services/AdManager.h"
+#include "services/PreferenceKey.h"
+#include "services/Preferences.h"
+#include "services/ServicesManager.h"
+
+namespace Tarquel {
+
+platform::Ref<IngameManager> IngameManager::instance_;
+Tarquel::EnvironmentType IngameManager::environmentType_ = GREEN;
+StaticEvent<Tarquel::IngameState> IngameManager::GameStateChanged;
+
+void IngameManager::Describe(platform::Fields<IngameManager>& f) {
+  f("testingLevel", &IngameManager::testingLevel)("reviveWaitTime", &IngameManager::reviveWaitTime)(
+      "listLevelConfig", &IngameManager::listLevelConfig)("groundTopMeshFilter", &IngameManager::groundTopMeshFilter)(
+      "groundTopMeshRenderer", &IngameManager::groundTopMeshRenderer)(
+      "groundBottomMeshFilter", &IngameManager::groundBottomMeshFilter)(
+      "groundBottomMeshRenderer", &IngameManager::groundBottomMeshRenderer)("wallMeshFilter", &IngameManager::wallMeshFilter)(
+      "wallMeshRenderer", &IngameManager::wallMeshRenderer)("backgroundMaterial", &IngameManager::backgroundMaterial)(
+      "completedLevelEffects", &IngameManager::completedLevelEffects);
+}
+
+void IngameManager::Awake() {
+  if (IngameManager* older = instance_.get(); older != nullptr && older != this) runtime().Destroy(older->gameObject());
+  instance_ = this;
+}
+
+void IngameManager::OnDestroy() {
+  if (instance_.UncheckedPointer() == this) instance_.reset();
+}
+
+namespace {
+SoundManager& Sound() { return ServicesManager::Instance()->SoundManager(); }
+}  // namespace
+
+const LevelConfig* IngameManager::ChooseLevel(int level) {
+  for (const LevelConfig& config : listLevelConfig)
+    if (config.levelNumber == level && !config.listDominoPackTemplate.empty()) return &config;
+  // Past the last authored level (the saved level has no upper bound), the authored levels come
+  // round again, so a player who has seen them all still gets a fresh order of real levels.
+  std::vector<const LevelConfig*> playable;
+  for (const LevelConfig& config : listLevelConfig)
+    if (!config.listDominoPackTemplate.empty()) playable.push_back(&config);
+  if (playable.empty()) return nullptr;
+  std::sort(playable.begin(), playable.end(),
+            [](const LevelConfig* a, const LevelConfig* b) { return a->levelNumber < b->levelNumber; });
+  const int count = static_cast<int>(playable.size());
+  const int index = ((std::max(level, 1) - 1) % count + count) % count;
+  return playable[static_cast<size_t>(index)];
+}
+
+void IngameManager::Start() {
+  runtime().time().SetTargetFrameRate(60);
+  ViewManager::Instance->OnLoadingSceneDone(runtime().scenes().ActiveSceneName());
+  ServicesManager::Instance()->CoinManager().ResetCollectedCoins();
+  isRevived_ = false;
+
+  platform::PreferenceStore& store = Preferences(*this);
+  if (!store.HasKey(PreferenceKey::SAVED_LEVEL_PPK)) store.SetInt(PreferenceKey::SAVED_LEVEL_PPK, 1);
+  const int level = testingLevel != 0 ? testingLevel : store.GetInt(PreferenceKey::SAVED_LEVEL_PPK, 1);
+  const LevelConfig* config = ChooseLevel(level);
+  playedLevel_ = level;
+
+  if (config != nullptr) {
+    PoolManager& pools = *PoolManager::Instance();
+    if (groundTopMeshFilter) groundTopMeshFilter->SetSharedMesh(pools.GetGroundTopMesh());
+    if (groundTopMeshRenderer) groundTopMeshRenderer->SetSharedMaterial(pools.GetGroundTopMaterial());
+    if (groundBottomMeshFilter) groundBottomMeshFilter->SetSharedMesh(pools.GetGroundBottomMesh());
+    if (groundBottomMeshRenderer) groundBottomMeshRenderer->SetSharedMaterial(pools.GetGroundBottomMaterial());
+    if (wallMeshFilter) wallMeshFilter->SetSharedMesh(pools.GetWallMesh());
+    if (wallMeshRenderer) wallMeshRenderer->SetSharedMaterial(pools.GetWallMaterial());
+
+    platform::Random& random = *runtime().Get<platform::Random>();
+    dominoFallingForce_ = random.Range(config->minDominoFallingForce, config->maxDominoFallingForce);
+
+    if (backgroundMaterial) {
+      backgroundMaterial->SetColor("_TopColor", config->backgroundTopColor);
+      backgroundMaterial->SetColor("_BottomColor", config->backgroundBottomColor);
+    }
+
+    std::vector<int> used;
+    const int n = static_cast<int>(config->listDominoPackTemplate.size());
+    while (static_cast<int>(listDominoPackControl.size()) < n) {
+      const int i = random.Range(0, n);
+      if (std::find(used.begin(), used.end(), i) != used.end()) continue;
+      used.push_back(i);
+      const platform::GameObject* tmpl = config->listDominoPackTemplate[static_cast<size_t>(i)].get();
+      platform::GameObject& copy =
+          runtime().Instantiate(*tmpl, platform::Vector3(0.0f), platform::Quaternion(1, 0, 0, 0));
+      copy.SetActive(false);
+      listDominoPackControl.push_back(copy.GetComponent<DominoPackController>());
+    }
+    totalDominoPack_ = static_cast<int>(listDominoPackControl.size());
+  } else {
+    platform::LogError("level " + std::to_string(level) + ": no level record with packs is authored");
+  }
+  PlayingGame();
+}
+
+void IngameManager::SetIngameState(Tarquel::IngameState state) {
+  if (ingameState_ == state) return;
+  ingameState_ = state;
+  GameStateChanged.Raise(state);
+}
+
+void IngameManager::BringInNextPack() {
+  if (listDominoPackControl.empty()) return;
+  currentDominoPackControl = listDominoPackControl.front();
+  DominoPackController& pack = *currentDominoPackControl;
+  pack.transform().SetPosition(platform::Vector3(0, -0.5f, 0));
+  pack.gameObject().SetActive(true);
+  pack.OnSetup();
+  listDominoPackControl.erase(listDominoPackControl.begin());
+  currentDominoTile_ = pack.GetNumberOfDominoTile();
+}
+
+namespace {
+void UpdateLevelProgressUI(int solved, int total) {
+  if (!ViewManager::Instance || !ViewManager::Instance->IngameViewController()) return;
+  if (PlayingViewController* playing = ViewManager::Instance->IngameViewController()->PlayingViewControl())
+    playing->UpdateLevelProgressUI(solved, total);
+}
+}  // namespace
+
+void IngameManager::PlayingGame() {
+  SetIngameState(Ingame_Playing);
+  if (!isRevived_) {
+    StartCoroutine(CRPlayBGMusic(0.5f));
+    BringInNextPack();
+    UpdateLevelProgressUI(currentSolvedDominoPack_, totalDominoPack_);
+  } else {
+    StartCoroutine(CRResumeBGMusic(0.5f));
+    if (currentDominoPackControl) {
+      currentDominoPackControl->ResetAllDominoTiles();
+      currentDominoTile_ = currentDominoPackControl->GetNumberOfDominoTile();
+    }
+  }
+}
+
+void IngameManager::SetContinueGame() {
+  isRevived_ = true;
+  PlayingGame();
+}
+
+void IngameManager::CountingDominoTileFall() {
+  currentDominoTile_ -= 1;
+  if (currentDominoTile_ == 0) {
+    if (!listDominoPackControl.empty()) {
+      StartCoroutine(CRCreateNextDominoPack());
+    } else {
+      StartCoroutine(CRWaitAndCallCompleteLevel());
+    }
+    currentSolvedDominoPack_ += 1;
+    UpdateLevelProgressUI(currentSolvedDominoPack_, totalDominoPack_);
+  }
+}
+
+void IngameManager::CheckNumberOfDominoTileFall() { StartCoroutine(CRCheckingDominoFallCount()); }
+
+void IngameManager::Revive() {
+  SetIngameState(Ingame_Revive);
+  StartCoroutine(CRPauseBGMusic(0.5f));
+}
+
+void IngameManager::GameOver() {
+  SetIngameState(Ingame_GameOver);
+  StartCoroutine(CRStopBGMusic(0));
+}
+
+void IngameManager::CompletedLevel() {
+  SetIngameState(Ingame_CompletedLevel);
+  StartCoroutine(CRStopBGMusic(0));
+  Sound().PlayOneSound(Sound().completedLevel);
+  for (auto& effect : completedLevelEffects)
+    if (effect) effect->Play();
+  if (testingLevel == 0) {
+    platform::PreferenceStore& store = Preferences(*this);
+    store.SetInt(PreferenceKey::SAVED_LEVEL_PPK, store.GetInt(PreferenceKey::SAVED_LEVEL_PPK, 0) + 1);
+  }
+}
+
+platform::Task IngameManager::CRPlayBGMusic(float delay) {
+  co_await platform::WaitForSeconds(delay);
+  SoundManager& sound = Sound();
+  const SoundClip* clips[] = {&sound.background_green, &sound.background_blue, &sound.background_gray,
+                              &sound.background_yellow, &sound.background_red};
+  const int index = static_cast<int>(environmentType_);
+  if (index >= 0 && index < 5 && clips[index]->AudioClip()) sound.PlayMusic(*clips[index], 0.5f);
+}
+
+platform::Task IngameManager::CRStopBGMusic(float delay) {
+  co_await platform::WaitForSeconds(delay);
+  Sound().StopMusic(0.5f);
+}
+
+platform::Task IngameManager::CRPauseBGMusic(float delay) {
+  co_await platform::WaitForSeconds(delay);
+  Sound().PauseMusic();
+}
+
+platform::Task IngameManager::CRResumeBGMusic(float delay) {
+  co_await platform::WaitForSeconds(delay);
+  Sound().ResumeMusic();
+}
+
+platform::Task IngameManager::CRCreateNextDominoPack() {
+  while (!currentDominoPackControl->IsAllDominoTileStop() || PlayerController::Instance()->PushForce() > 0)
+    co_await platform::WaitForNextFrame();
+  Sound().PlayOneSound(Sound().passedOnePack);
+  currentDominoPackControl->DisableAllObjects();
+  PlayerController::Instance()->ResetPosition();
+  co_await platform::WaitForSeconds(0.55);
+  BringInNextPack();
+}
+
+platform::Task IngameManager::CRWaitAndCallCompleteLevel() {
+  co_await platform::WaitForSeconds(0.5);
+  CompletedLevel();
+}
+
+platform::Task IngameManager::CRCheckingDominoFallCount() {
+  int dominoTileAlive = -1;
+  float timeCount = 0;
+  for (;;) {
+    if (ingameState_ != Ingame_Playing) co_return;
+    timeCount += time().deltaTime();
+    if (dominoTileAlive == currentDominoTile_) {
+      if (dominoTileAlive == 0) co_return;
+      if (timeCount >= 1.0f) {
+        if (isRevived_ || !ServicesManager::Instance()->AdManager().IsRewardedVideoAdReady()) {
+          GameOver();
+        } else {
+          Revive();
+        }
+        PlayerController::Instance()->PlayerDied();
+      }
+    } else {
+      dominoTileAlive = currentDominoTile_;
+      timeCount = 0;
+    }
+    co_await platform::WaitForNextFrame();
+  }
+}
+
+void IngameManager::WriteReport(nlohmann::json& state) const {
+  state["ingameState"] = IngameStateName(ingameState_);
+  state["level"] = playedLevel_;
+  state["currentSolvedDominoPack"] = currentSolvedDominoPack_;
+  state["totalDominoPack"] = totalDominoPack_;
+  state["currentDominoTile"] = currentDominoTile_;
+  state["isRevived"] = isRevived_;
+  state["dominoFallingForce"] = dominoFallingForce_;
+  state["environment"] = EnvironmentTypeName(environmentType_);
+}
+
+}  // namespace Tarquel

@@ -1,0 +1,32 @@
+#pragma once
+// Builds the 3D world of the "Ingame" scene: camera, sun, background, floor, walls, the piece, the
+// session with its pools and the celebration effects.
+#include <string>
+#include <vector>
+
+#include "gameplay/LevelConfig.h"
+#include "platform/core/Result.h"
+
+namespace platform {
+class Runtime;
+class Scene;
+}  // namespace platform
+
+namespace Tarquel {
+
+/// The authored records the scene is dressed from, read once at start.
+struct IngameContent {
+  std::vector<LevelConfig> levels;
+  std::vector<EnvironmentSelectionData> environments;
+  int testingLevel = 0;
+  float reviveWaitTime = 5;
+};
+
+/// Reads levels.json and environments.json from `contentDir` (the pack templates they name must
+/// be loaded already); an error names the file and field.
+platform::Result<IngameContent> LoadIngameContent(platform::Runtime& runtime, const std::string& contentDir);
+
+/// The world of one "Ingame" scene; the interface and the service hub are added by the caller.
+void BuildIngameWorld(platform::Scene& scene, const IngameContent& content);
+
+}  // namespace Tarquel

@@ -1,0 +1,413 @@
+#!/usr/bin/env python3
+"""Writes the authored JSON content of the game: materials, effect and marker templates, domino pack
+templates, characters, levels and environment themes.
+
+The packs are laid out here in code because their tiles follow curves: a pack is a list of paths,
+and each path becomes a row of tiles one spacing apart, each turned across its row. Run it from the
+repository root; it rewrites the files under content/.
+"""
+import json
+import math
+import os
+
+CONTENT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
+
+# Layers, as the game names them (gameplay/GameContent.h).
+DOMINO, OBSTACLE, COIN = 9, 10, 12
+
+TILE_SIZE = [0.1, 1.0, 0.5]   # thin along the row, one unit high, half a unit wide
+SPACING = 0.5                 # below the tile's height, so a falling tile reaches the next
+TILE_MASS = 5.0
+
+TILE_COLOURS = {
+    "TileCoral": ("#ff7f6e", "#ffe2dc"),
+    "TileMint": ("#4fd1a5", "#d9fff1"),
+    "TileSky": ("#5aa9ff", "#e0efff"),
+    "TileLemon": ("#ffcc3d", "#fff6d6"),
+    "TileLilac": ("#a98bff", "#efe8ff"),
+    "TilePeach": ("#ff9e57", "#ffeadb"),
+}
+
+
+def hex_to_rgba(h):
+    return [round(int(h[i:i + 2], 16) / 255.0, 4) for i in (1, 3, 5)] + [1.0]
+
+
+def r(v):
+    return round(v, 4)
+
+
+# ---- materials -----------------------------------------------------------------------------------
+
+THEMES = {
+    # top, bottom (edge of the floor slab), wall
+    "GREEN": ("#b8e986", "#7cc35a", "#f4fbe9"),
+    "BLUE": ("#a9d8ff", "#6aa9e0", "#eef7ff"),
+    "GRAY": ("#d9dde3", "#a5acb6", "#f7f8fa"),
+    "YELLOW": ("#ffe38a", "#f2b84b", "#fffaf0"),
+    "RED": ("#ffb3a7", "#e57368", "#fff1ee"),
+}
+
+
+def materials():
+    out = [{"name": "Background", "shader": "Background",
+            "colors": {"_TopColor": "#bfe6ff", "_BottomColor": "#fff4e0"}, "castShadows": False}]
+    for name, (colour, _) in TILE_COLOURS.items():
+        out.append({"name": name, "shader": "Lit", "color": colour})
+    out += [
+        {"name": "Obstacle", "shader": "Lit", "color": "#6c7a96"},
+        {"name": "ObstacleMoving", "shader": "Lit", "color": "#ff6fa1"},
+        {"name": "Coin", "shader": "Lit", "color": "#ffc21a"},
+        {"name": "Marker", "shader": "Unlit", "color": "#ffffffd0", "transparent": True, "castShadows": False},
+        {"name": "Piece", "shader": "Lit", "color": "#ffffff"},
+    ]
+    for theme, (top, bottom, wall) in THEMES.items():
+        out.append({"name": "GroundTop_" + theme, "shader": "Lit", "color": top, "castShadows": False})
+        out.append({"name": "GroundBottom_" + theme, "shader": "Lit", "color": bottom, "castShadows": False})
+        out.append({"name": "Wall_" + theme, "shader": "Lit", "color": wall})
+    for name, colour in CHARACTER_COLOURS.items():
+        out.append({"name": "Skin_" + name, "shader": "Lit", "color": colour})
+    return {"materials": out}
+
+
+# ---- effects and the marker ----------------------------------------------------------------------
+
+def effects():
+    smoke = {"duration": 0.2, "startLifetime": [0.6, 1.0], "startSpeed": [0.6, 1.6], "startSize": [0.35, 0.6],
+             "startColors": ["#ffffff", "#f1f1f1", "#e6e6e6"], "gravity": [0, 0.6, 0], "drag": 1.5,
+             "bursts": [{"time": 0, "count": 14}], "shape": "Sphere", "shapeRadius": 0.25,
+             "sizeOverLifetime": [{"time": 0, "value": 0.5}, {"time": 1, "value": 1.6}],
+             "colorOverLifetime": [{"time": 0, "color": [1, 1, 1, 0.9]}, {"time": 1, "color": [1, 1, 1, 0]}],
+             "maxParticles": 32, "sprite": "SoftDisc"}
+    sparkle = {"duration": 0.1, "startLifetime": [0.4, 0.7], "startSpeed": [1.5, 3.0], "startSize": [0.2, 0.35],
+               "startColors": ["#fff4b0", "#ffd34d", "#ffffff"], "gravity": [0, -2, 0], "drag": 0.8,
+               "bursts": [{"time": 0, "count": 16}], "shape": "Sphere", "shapeRadius": 0.15,
+               "sizeOverLifetime": [{"time": 0, "value": 1.0}, {"time": 1, "value": 0.2}],
+               "maxParticles": 32, "sprite": "Sparkle", "additive": True}
+    confetti = {"duration": 0.3, "startLifetime": [1.6, 2.4], "startSpeed": [5, 8], "startSize": [0.18, 0.3],
+                "angularVelocity": [-360, 360],
+                "startColors": ["#ff6f91", "#ffc75f", "#4fd1a5", "#5aa9ff", "#a98bff", "#ffffff"],
+                "gravity": [0, -6, 0], "drag": 0.6, "bursts": [{"time": 0, "count": 60}],
+                "shape": "Cone", "coneAngle": 35, "shapeRadius": 0.3,
+                "sizeOverLifetime": [], "colorOverLifetime": [{"time": 0, "color": [1, 1, 1, 1]},
+                                                              {"time": 0.8, "color": [1, 1, 1, 1]},
+                                                              {"time": 1, "color": [1, 1, 1, 0]}],
+                "maxParticles": 80, "sprite": "Confetti"}
+    marker = {"name": "Marker", "components": [
+        {"type": "MeshFilter", "sharedMesh": {"shape": "Sphere", "size": [0.22, 0.22, 0.22]}},
+        {"type": "MeshRenderer", "sharedMaterial": "Marker", "castShadows": False}]}
+    return {"templates": [
+        {"name": "SmokePuff", "components": [{"type": "ParticleSystem", "settings": smoke}]},
+        {"name": "CoinSparkle", "components": [{"type": "ParticleSystem", "settings": sparkle}]},
+        {"name": "Confetti", "euler": [-90, 0, 0], "components": [{"type": "ParticleSystem", "settings": confetti}]},
+        marker]}
+
+
+# ---- packs ---------------------------------------------------------------------------------------
+
+class Pack:
+    def __init__(self, name, colour):
+        self.name = name
+        self.colour = colour
+        self.children = []
+        self.count = {}
+
+    def unique(self, base):
+        self.count[base] = self.count.get(base, 0) + 1
+        return "%s%d" % (base, self.count[base])
+
+    def tile(self, x, z, heading_deg):
+        """A standing tile at (x, z) whose row runs along heading (0 = +z, 90 = +x)."""
+        name = self.unique("Tile")
+        body, hit = TILE_COLOURS[self.colour]
+        self.children.append({
+            "name": name, "tag": "Domino", "layer": DOMINO, "position": [r(x), 0, r(z)],
+            "euler": [0, r(heading_deg - 90), 0],
+            "components": [
+                {"type": "Rigidbody", "mass": TILE_MASS, "isKinematic": True},
+                {"type": "BoxCollider", "size": TILE_SIZE, "center": [0, 0.5, 0], "isTrigger": True},
+                {"type": "DominoTileController", "collisionColor": hex_to_rgba(hit), "rigid": name,
+                 "boxCollider": name, "meshRenderer": name + "/Body"}],
+            "children": [{"name": "Body", "layer": DOMINO, "position": [0, 0.5, 0], "components": [
+                {"type": "MeshFilter", "sharedMesh": {"shape": "BevelledBox", "size": TILE_SIZE, "radius": 0.025}},
+                {"type": "MeshRenderer", "sharedMaterial": self.colour}]}]})
+
+    def path(self, points):
+        """Tiles one spacing apart along a polyline of (x, z) points."""
+        pts = resample(points, SPACING)
+        for i, (x, z) in enumerate(pts):
+            a = pts[min(i + 1, len(pts) - 1)]
+            b = pts[max(i - 1, 0)]
+            heading = math.degrees(math.atan2(a[0] - b[0], a[1] - b[1]))
+            self.tile(x, z, heading)
+        return pts
+
+    def coin(self, x, z):
+        name = self.unique("Coin")
+        self.children.append({
+            "name": name, "layer": COIN, "position": [r(x), 0.55, r(z)], "euler": [90, 0, 0],
+            "components": [
+                {"type": "MeshFilter", "sharedMesh": {"shape": "Cylinder", "size": [0.55, 0.1, 0.55], "radius": 0.03}},
+                {"type": "MeshRenderer", "sharedMaterial": "Coin"},
+                {"type": "ItemController", "meshRender": name, "playerLayer": ["Player"], "dominoLayer": ["Domino"]}]})
+
+    def obstacle(self, x, z, w, d, yaw=0, animator=None, moving=False, scaler=False):
+        name = self.unique("Block")
+        comps = []
+        if scaler:
+            comps.append({"type": "MeshCollider"})
+        else:
+            comps.append({"type": "BoxCollider", "size": [w, 1.0, d], "center": [0, 0.5, 0]})
+        comps.append({"type": "ObstacleController", "meshRenderer": name + "/Body"})
+        if animator:
+            comps.append(animator)
+        mesh_owner = {"name": "Body", "layer": OBSTACLE, "position": [0, 0.5, 0], "components": [
+            {"type": "MeshFilter", "sharedMesh": {"shape": "BevelledBox", "size": [w, 1.0, d], "radius": 0.08}},
+            {"type": "MeshRenderer", "sharedMaterial": "ObstacleMoving" if moving else "Obstacle"}]}
+        self.children.append({"name": name, "layer": OBSTACLE, "position": [r(x), 0, r(z)], "euler": [0, r(yaw), 0],
+                              "components": comps, "children": [mesh_owner]})
+
+    def template(self):
+        return {"name": self.name, "components": [{"type": "DominoPackController"}], "children": self.children}
+
+
+def resample(points, step):
+    out = [points[0]]
+    carry = 0.0
+    for (x0, z0), (x1, z1) in zip(points, points[1:]):
+        seg = math.hypot(x1 - x0, z1 - z0)
+        t = step - carry
+        while t <= seg + 1e-9:
+            f = t / seg
+            out.append((x0 + (x1 - x0) * f, z0 + (z1 - z0) * f))
+            t += step
+        carry = seg - (t - step)
+    return out
+
+
+def arc(cx, cz, radius, a0, a1, n=48):
+    """Points on a circle arc, angles in degrees measured from +z towards +x."""
+    return [(cx + radius * math.sin(math.radians(a0 + (a1 - a0) * i / n)),
+             cz + radius * math.cos(math.radians(a0 + (a1 - a0) * i / n))) for i in range(n + 1)]
+
+
+def packs():
+    out = []
+
+    p = Pack("StraightRow", "TileCoral")
+    p.path([(0, 4), (0, 9.5)])
+    for z in (5.5, 7.5):
+        p.coin(0.9, z)
+    out.append(p)
+
+    p = Pack("GentleCurve", "TileMint")
+    p.path([(0, 4)] + arc(3, 5.5, 3, -90, 0)[1:])
+    p.coin(0, 3)
+    out.append(p)
+
+    p = Pack("SCurve", "TileSky")
+    p.path(arc(-2, 4, 2, 90, 0) + arc(-2, 8, 2, 180, 90)[1:] + arc(2, 8, 2, 270, 360)[1:])
+    p.coin(0, 2.6)
+    out.append(p)
+
+    p = Pack("Fork", "TileLemon")
+    stem = p.path([(0, 4), (0, 6.5)])
+    for side in (-1, 1):
+        p.path([(side * 0.3, 7.0), (side * 1.5, 8.2), (side * 2.6, 10.5)])
+    p.coin(-1.5, 11.2)
+    p.coin(1.5, 11.2)
+    out.append(p)
+
+    p = Pack("Spiral", "TileLilac")
+    pts = []
+    for i in range(0, 121):
+        a = i * 6.0
+        rad = 3.4 - a / 360.0 * 1.25
+        pts.append((rad * math.sin(math.radians(a + 180)), 7.6 + rad * math.cos(math.radians(a + 180))))
+    p.path(pts)
+    p.coin(0, 7.6)
+    out.append(p)
+
+    p = Pack("Staircase", "TilePeach")
+    pts = [(0, 4)]
+    x, z = 0, 4
+    for i in range(4):
+        z += 1.5
+        pts.append((x, z))
+        x += 1.2 if i % 2 == 0 else -1.2
+        pts.append((x, z))
+    p.path(pts)
+    out.append(p)
+
+    p = Pack("TwinRows", "TileSky")
+    p.path([(-2.2, 5), (-2.2, 10)])
+    p.path([(2.2, 5), (2.2, 10)])
+    p.coin(-2.2, 3.8)
+    p.coin(2.2, 3.8)
+    out.append(p)
+
+    p = Pack("Fan", "TileCoral")
+    for row in range(4):
+        for k in range(row + 1):
+            p.tile((k - row / 2.0) * 0.55, 5 + row * 0.55, 0)
+    p.path([(0, 8.2), (0, 10.5)])
+    p.coin(0, 3.5)
+    out.append(p)
+
+    p = Pack("ObstacleGate", "TileMint")
+    p.obstacle(-2.2, 5.5, 3.4, 0.6)
+    p.obstacle(2.2, 5.5, 3.4, 0.6)
+    p.path([(0, 7.0), (0, 11.0)])
+    p.coin(0, 5.5)
+    out.append(p)
+
+    p = Pack("BankShot", "TileLemon")
+    p.obstacle(0, 6.0, 2.4, 0.6)
+    p.path([(-4.5, 8), (-4.5, 12)])
+    p.path([(4.5, 8), (4.5, 12)])
+    out.append(p)
+
+    p = Pack("SlidingGuard", "TileLilac")
+    p.obstacle(0, 6.0, 1.6, 0.6, moving=True,
+               animator={"type": "ObjectMover", "limitLeftXAxis": -2.5, "limitRightXAxis": 2.5, "movingTime": 1.6,
+                         "movingDelay": 0.25, "lerpType": "EaseInOutQuad"})
+    p.path([(0, 8), (0, 12)])
+    p.coin(0, 4.5)
+    out.append(p)
+
+    p = Pack("Turnstile", "TilePeach")
+    p.obstacle(0, 7.5, 3.0, 0.4, moving=True,
+               animator={"type": "ObjectRotator", "rotateAngle": 90, "rotatingSpeed": 120, "rotatingDelay": 0.6,
+                         "lerpType": "EaseInOutCubic"})
+    p.path([(-3.2, 5.5), (-3.2, 10.5)])
+    p.path([(3.2, 5.5), (3.2, 10.5)])
+    p.coin(0, 4.8)
+    out.append(p)
+
+    p = Pack("PulsingWall", "TileCoral")
+    p.obstacle(0, 6.0, 2.0, 0.8, moving=True, scaler=True,
+               animator={"type": "ObjectScaler", "minScale": [0.15, 1, 1], "maxScale": [1.6, 1, 1], "scaleTime": 0.9,
+                         "scaleDelay": 0.5, "lerpType": "EaseOutElastic"})
+    p.path([(0, 7.5), (0, 11.5)])
+    out.append(p)
+
+    p = Pack("CoinLine", "TileSky")
+    p.path([(0, 9), (0, 12)])
+    for z in (3, 4.2, 5.4, 6.6, 7.8):
+        p.coin(0, z)
+    out.append(p)
+
+    p = Pack("Ring", "TileMint")
+    p.path([(0, 4)] + arc(0, 7.5, 3, 180, 180 + 350, 72)[:])
+    p.coin(0, 7.5)
+    out.append(p)
+
+    p = Pack("Wave", "TileLemon")
+    p.path([(1.6 * math.sin(i / 40.0 * math.pi * 2), 4 + i * 0.2) for i in range(41)])
+    p.coin(-1.6, 6)
+    p.coin(1.6, 8)
+    out.append(p)
+
+    p = Pack("Cross", "TileLilac")
+    p.path([(0, 4), (0, 11)])
+    p.path([(-3, 7.5), (-0.5, 7.5)])
+    p.path([(0.5, 7.5), (3, 7.5)])
+    out.append(p)
+
+    p = Pack("ZigZagGate", "TilePeach")
+    p.obstacle(-1.6, 5.5, 2.6, 0.5, yaw=20)
+    p.obstacle(1.6, 5.5, 2.6, 0.5, yaw=-20)
+    p.path([(0, 6.8), (-1.5, 8.3), (1.5, 9.8), (-1.5, 11.3)])
+    p.coin(0, 4.5)
+    out.append(p)
+    return out
+
+
+# ---- characters ---------------------------------------------------------------------------------
+
+CHARACTER_COLOURS = {
+    "Pebble": "#f5f5f5", "Cubby": "#ffb347", "Dotty": "#ff6f91", "Conehead": "#5aa9ff",
+    "Ringo": "#ffd34d", "Starla": "#a98bff", "Beanie": "#4fd1a5", "Gemma": "#39c4ff",
+}
+CHARACTER_PRICES = [0, 200, 300, 400, 500, 750, 1000, 1500]
+
+
+def characters():
+    out = []
+    for i, (name, _) in enumerate(CHARACTER_COLOURS.items()):
+        out.append({"name": "Character_" + name, "components": [
+            {"type": "MeshFilter", "sharedMesh": {"shape": "Character", "variant": i}},
+            {"type": "MeshRenderer", "sharedMaterial": "Skin_" + name},
+            {"type": "CharacterController", "characterName": name, "characterPrice": CHARACTER_PRICES[i],
+             "meshFilters": ["/"], "meshRenders": ["/"]}]})
+    return {"templates": out}
+
+
+# ---- levels and environments --------------------------------------------------------------------
+
+GRADIENTS = [
+    ("#9fd8ff", "#fff2d9"), ("#b9f3d0", "#fdfce4"), ("#ffd1dc", "#fff5e1"), ("#c9c2ff", "#ffeef7"),
+    ("#a6e3ff", "#e8fff4"), ("#ffe29f", "#ffe9f1"), ("#b5ffd9", "#e1f1ff"), ("#ffcfa8", "#fffbe8"),
+    ("#d4c1ff", "#e5fbff"), ("#9ff0e6", "#fffde6"), ("#ffc6c6", "#f3f0ff"), ("#c2e9ff", "#ffeccf"),
+]
+
+LEVELS = [
+    ["StraightRow", "GentleCurve"],
+    ["Fan", "CoinLine", "StraightRow"],
+    ["SCurve", "Fork", "TwinRows"],
+    ["ObstacleGate", "Staircase", "Wave"],
+    ["Spiral", "BankShot", "Cross"],
+    ["SlidingGuard", "Fan", "GentleCurve", "CoinLine"],
+    ["Turnstile", "Ring", "ZigZagGate"],
+    ["PulsingWall", "Fork", "Staircase", "Wave"],
+    ["Spiral", "SlidingGuard", "TwinRows", "ObstacleGate"],
+    ["Ring", "Turnstile", "Cross", "BankShot"],
+    ["ZigZagGate", "PulsingWall", "SCurve", "CoinLine", "Fan"],
+    ["Spiral", "Turnstile", "SlidingGuard", "PulsingWall", "Ring"],
+]
+
+
+def levels():
+    out = []
+    for i, names in enumerate(LEVELS):
+        top, bottom = GRADIENTS[i]
+        low = 80 + min(i, 6) * 2
+        out.append({"levelNumber": i + 1, "minDominoFallingForce": low, "maxDominoFallingForce": low + 24,
+                    "backgroundTopColor": top, "backgroundBottomColor": bottom,
+                    "listDominoPackTemplate": ["template:" + n for n in names]})
+    return {"levels": out}
+
+
+def environments():
+    out = []
+    for theme in THEMES:
+        out.append({"environmentType": theme,
+                    "groundTopMesh": {"shape": "Plane", "size": [13, 0, 32]},
+                    "groundTopMaterial": "GroundTop_" + theme,
+                    "groundBottomMesh": {"shape": "RoundedCube", "size": [13.6, 0.5, 32.6], "radius": 0.2},
+                    "groundBottomMaterial": "GroundBottom_" + theme,
+                    "wallMesh": {"shape": "WallStrip", "size": [0.5, 1.2, 32], "radius": 0.2},
+                    "wallMaterial": "Wall_" + theme})
+    return {"environments": out}
+
+
+def write(name, data):
+    path = os.path.join(CONTENT, name)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write("materials.json", materials())
+    write("effects.json", effects())
+    ps = packs()
+    write("packs.json", {"templates": [p.template() for p in ps]})
+    write("characters.json", characters())
+    write("levels.json", levels())
+    write("environments.json", environments())
+    print("packs: %d, tiles: %d" % (len(ps), sum(c["name"].startswith("Tile") for p in ps for c in p.children)))
+
+
+if __name__ == "__main__":
+    main()
