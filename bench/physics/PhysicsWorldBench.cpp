@@ -4,6 +4,7 @@
 // long; each measured step comes when 10 to 20 tiles have been pushed (steps 61-120 after the
 // first push), so only the standing count differs between the sizes.
 //
+// BM_StandingStep: a step with nothing moving, the cost of the standing tiles alone.
 // Figures: time per step; "awake" = bodies Bullet simulated in the measured steps (mean);
 // "new_per_step" = operator new calls per measured step (our layer and the chain's own code);
 // "bullet_allocs_per_step" = calls to Bullet's allocator per measured step (its broadphase makes
@@ -53,8 +54,7 @@ const bool kBulletAllocatorHooked = [] {
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// --- Our layer ---------------------------------------------------------------------------------
-
+// The chain through PhysicsWorld, playing the game's push rule on its trigger entries.
 class LayerChain {
  public:
   explicit LayerChain(int count) {
@@ -124,7 +124,6 @@ class LayerChain {
   std::vector<int> pushedList_;
 };
 
-// --- The same scene by plain Bullet calls ------------------------------------------------------
 // What a careful direct use of Bullet does: one body per tile switched between a sleeping
 // kinematic trigger and a dynamic solid by remove/add, bounding boxes refreshed for active bodies
 // only, trigger entries by diffing the manifolds' penetrating pairs, the broadphase rebuilt once
@@ -265,7 +264,6 @@ class PlainChain {
   std::vector<uint64_t> touching_, before_;
 };
 
-// --- The same chain as scene objects with components --------------------------------------------
 // Adds what the scene layer does per step: following every collider's transform version,
 // writing moved bodies back, calling OnTriggerEnter.
 
@@ -384,6 +382,19 @@ void BM_ChainFrontStep(benchmark::State& state) {
   state.counters["new_per_step"] = static_cast<double>(news) / (n * kMeasuredSteps);
   state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletAllocations) / (n * kMeasuredSteps);
 }
+
+// Nothing moves: what a step costs per standing tile.
+template <class Chain>
+void BM_StandingStep(benchmark::State& state) {
+  gDeactivationTime = 0.3f;
+  Chain chain(static_cast<int>(state.range(0)));
+  chain.Settle();
+  for (auto _ : state) chain.Step();
+}
+
+BENCHMARK_TEMPLATE(BM_StandingStep, LayerChain)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_StandingStep, SceneChain)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_StandingStep, Plain)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_TEMPLATE(BM_ChainFrontStep, LayerChain)
     ->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);

@@ -8,7 +8,7 @@
 namespace platform::detail {
 
 /// Bullet walks every collision object several times per step (kinematic state, bounding boxes,
-/// island tags), so a scene of 10,000 standing tiles would pay for all of them while ten fall.
+/// island tags), so a scene of 10,000 resting kinematic bodies would pay for all of them while ten fall.
 /// Here those passes visit only the dynamic bodies and the kinematic bodies that moved:
 /// - saveKinematicState: kinematic bodies in `movingKinematics` only;
 /// - updateAabbs: awake dynamic bodies and moving kinematic bodies (static and sleeping bodies

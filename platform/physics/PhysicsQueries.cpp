@@ -116,7 +116,6 @@ std::optional<RayHit> PhysicsWorld::SphereCast(const Vector3& origin, float radi
   return hit;
 }
 
-
 int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask, std::vector<BodyId>& out) const {
   out.clear();
   if (!(radius > 0)) return 0;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kMinScale = 0.001f;
 // Bullet keeps a box's collision margin inside the box and rounds its edges by it; the default
-// 0.04 would nearly round a 0.05 half-thick tile into a slab, so the margin follows the box.
+// 0.04 would nearly round a 0.05 half-thick box into a slab, so the margin follows the box.
 constexpr float kMaxBoxMargin = 0.04f;
 constexpr float kBoxMarginShare = 0.2f;
 // After this many bodies entered the broadphase its trees are rebuilt (see Step()).
@@ -42,7 +42,7 @@ PhysicsWorld::Impl::Impl(const Settings& s)
   gDeactivationTime = s.deactivationTime;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
   // Bullet re-optimises 1% of the resting tree every step after anything came to rest; with
-  // thousands of standing tiles that is the one per-step cost that grows with them. The tree is
+  // thousands of resting bodies that is the one per-step cost that grows with them. The tree is
   // rebuilt in one go after large insertions instead.
   broadphase.m_fupdates = 0;
   touching.reserve(64);
@@ -199,8 +199,6 @@ const PhysicsWorld::Body& PhysicsWorld::Get(BodyId id) const {
 
 BodyId PhysicsWorld::IdOf(uint32_t index) const { return BodyId{index, impl_->bodies[index].generation}; }
 
-// --- Modes -----------------------------------------------------------------------------------
-
 void PhysicsWorld::TakeOut(Body& body) {
   StopFollowing(body);
   if (!body.inWorld) return;
@@ -246,7 +244,7 @@ void PhysicsWorld::Reinsert(Body& body) {
     r.setMassProps(0, zero);
     r.updateInertiaTensor();
     // Kinematic bodies sleep until code moves them (not DISABLE_DEACTIVATION, which would keep
-    // every standing tile awake and refreshed each step).
+    // every resting kinematic body awake and refreshed each step).
     r.forceActivationState(ISLAND_SLEEPING);
   } else {
     PLATFORM_ASSERT(body.mass > 0);
@@ -336,8 +334,6 @@ bool PhysicsWorld::IsEnabled(BodyId id) const { return Get(id).enabled; }
 int PhysicsWorld::Layer(BodyId id) const { return Get(id).layer; }
 float PhysicsWorld::Mass(BodyId id) const { return Get(id).mass; }
 void* PhysicsWorld::UserData(BodyId id) const { return Get(id).userData; }
-
-// --- Placement and motion --------------------------------------------------------------------
 
 void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
   PLATFORM_ASSERT(!impl_->stepping);
@@ -447,14 +443,12 @@ bool PhysicsWorld::IsSleeping(BodyId id) const {
   return state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION;
 }
 
-// --- Stepping --------------------------------------------------------------------------------
-
 void PhysicsWorld::Step() {
   Impl& m = *impl_;
   PLATFORM_ASSERT(!m.stepping);
 
-  // Bullet's broadphase trees are built by inserting one leaf at a time; a pack of tiles laid out
-  // along a line makes them into long chains, and every later insertion or removal walks the
+  // Bullet's broadphase trees are built by inserting one leaf at a time; bodies laid out along a
+  // line make them into long chains, and every later insertion or removal walks the
   // chain. Bodies that stay put move into the resting tree STAGECOUNT steps after they arrived, so
   // both trees are rebuilt once that has happened.
   if (m.rebalanceCountdown < 0 && m.insertionsSinceRebalance >= std::max(kRebalanceMinInsertions, m.inWorldCount / 4)) {
@@ -468,7 +462,7 @@ void PhysicsWorld::Step() {
 
   if (m.rebalanceCountdown >= 0 && m.rebalanceCountdown-- == 0) {
     // Top-down splits all the way: Bullet's default finishes groups of up to 128 leaves bottom-up,
-    // which is cubic in the group size and costs milliseconds per thousand tiles.
+    // which is cubic in the group size and costs milliseconds per thousand bodies.
     m.broadphase.m_sets[0].optimizeTopDown(kBottomUpLeaves);
     m.broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
   }

@@ -19,8 +19,8 @@ namespace platform {
 ///
 /// Sleeping: a dynamic body counts as sleeping once it has stayed below the sleeping thresholds for
 /// `deactivationTime`. Bullet keeps such a body simulated until every body touching it, and so on
-/// (its island), is still too; IsSleeping does not wait for the island, so a tile that came to rest
-/// against a chain still falling reads as sleeping while the chain goes on.
+/// (its island), is still too; IsSleeping does not wait for the island, so a body that came to rest
+/// against a row of bodies still falling reads as sleeping while the row goes on.
 class PhysicsWorld {
  public:
   static constexpr float kFixedStep = 1.0f / 60.0f;
@@ -59,12 +59,13 @@ class PhysicsWorld {
   bool IsValid(BodyId id) const;
 
   // Mode. Each switch takes the body out of Bullet's world and puts it back, clearing velocities,
-  // forces and contacts: a freed tile starts at rest where it stood, a reset tile senses afresh.
+  // forces and contacts: a freed body starts at rest where it stood, a body made a trigger again
+  // senses afresh what it overlaps.
   /// Kinematic: moved only by code. Dynamic: moved by forces, with the body's mass.
   void SetKinematic(BodyId id, bool kinematic);
   /// Trigger: senses what enters it, pushes nothing back. Solid: collides.
   void SetTrigger(BodyId id, bool trigger);
-  /// Both switches in one re-insertion (a standing tile <-> a pushed tile).
+  /// Both switches in one re-insertion (kinematic trigger <-> dynamic solid).
   void SetMode(BodyId id, bool kinematic, bool trigger);
   /// A disabled body is out of the world: no contact, no query, no trigger entry.
   void SetEnabled(BodyId id, bool enabled);

@@ -48,8 +48,8 @@ struct PhysicsWorld::Body {
 };
 
 /// Lets only pairs with a dynamic body into the broadphase cache: static and kinematic bodies,
-/// trigger volumes included, never pair among themselves, so standing tiles never meet walls,
-/// the floor or each other. Layers play no part in pairing; they select bodies for queries.
+/// trigger volumes included, never pair among themselves, so a resting trigger volume never
+/// meets walls, floors or other volumes. Layers play no part in pairing; they select bodies for queries.
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
     const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);

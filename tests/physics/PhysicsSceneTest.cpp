@@ -241,8 +241,6 @@ TEST_F(SceneTest, AMeshColliderTakesItsMeshFromTheSource) {
   EXPECT_FALSE(physics().Raycast({1.5f, 3, 0.5f}, {0, -1, 0}, hit, 5, LayerMask::All()));
 }
 
-// --- The tile chain through scene objects ------------------------------------------------------
-
 struct ChainScene : SceneTest {
   std::vector<TestTile*> tiles;
   std::vector<Vector3> localPositions;

@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kStepsPerSecond = 60;
 
-// --- The chain of standing tiles ---------------------------------------------------------------
-
 struct ChainCase {
   float force;       // newtons, the level's push
   bool pivotAtBase;  // the tile's position at its foot, or at its centre
@@ -106,8 +104,6 @@ TEST(PhysicsWorld, StandingTilesArePairedWithNothingAndSimulateNothing) {
   EXPECT_EQ(s.simulatedBodies, 1);
   EXPECT_EQ(s.overlappingPairs, 1);
 }
-
-// --- Trigger entries ---------------------------------------------------------------------------
 
 struct TriggerScene {
   PhysicsWorld world{PhysicsWorld::Settings{}};
@@ -207,8 +203,6 @@ TEST(PhysicsWorldTrigger, AMovingVolumeSensesABodyAtRest) {
   EXPECT_TRUE(w.IsSleeping(s.volume));
 }
 
-// --- Forces, sleeping, kinematic motion --------------------------------------------------------
-
 TEST(PhysicsWorld, AForceActsForExactlyOneStep) {
   PhysicsWorld::Settings settings;
   settings.gravity = {0, 0, 0};
@@ -298,8 +292,6 @@ TEST(PhysicsWorld, FreshWorldsGiveIdenticalChains) {
     EXPECT_EQ(std::memcmp(&a[i].rotation, &b[i].rotation, sizeof(platform::Quaternion)), 0) << "tile " << i;
   }
 }
-
-// --- Reset and identity ------------------------------------------------------------------------
 
 TEST(PhysicsWorld, ResetTilesStandAgainRoundAfterRoundWithoutGrowth) {
   PhysicsWorld world;
@@ -399,8 +391,6 @@ TEST(PhysicsWorld, AMeshBodyStaysKinematic) {
   world.Step();
   EXPECT_EQ(world.GetPose(mesh).position, Vector3(0, 0, 0));
 }
-
-// --- Layer names -------------------------------------------------------------------------------
 
 TEST(LayerMask, NamesGiveMasksAndUnknownNamesGiveNothing) {
   using platform::LayerMask;
