@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "gameplay/DominoPackController.h"
+#include "gameplay/DressingMirror.h"
 #include "gameplay/EffectManager.h"
 #include "gameplay/GameContent.h"
 #include "gameplay/IngameManager.h"
@@ -81,8 +82,8 @@ void BuildIngameWorld(platform::Scene& scene, const IngameContent& content) {
   // middle of the field shows whole on a portrait screen.
   platform::GameObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetTag("MainCamera");
-  cameraObject.transform().SetPosition({0, 13.0f, -9.0f});
-  cameraObject.transform().SetEulerAngles({44, 0, 0});
+  cameraObject.transform().SetPosition({0, 11.0f, -6.5f});
+  cameraObject.transform().SetEulerAngles({47, 0, 0});
   platform::Camera& camera = cameraObject.AddComponent<platform::Camera>();
   camera.fieldOfView = 60;
 
@@ -113,22 +114,27 @@ void BuildIngameWorld(platform::Scene& scene, const IngameContent& content) {
   floorBody.AddComponent<platform::BoxCollider>().SetSize({40, 1, 60});
 
   // The side walls stand inside the field's bounds, so the piece bounces back before it leaves.
+  // The session dresses the left wall; the right one wears the same mesh and material.
   platform::GameObject& walls = scene.CreateObject("Walls");
   walls.SetLayer(GameLayers::Wall);
-  walls.transform().SetPosition({0, -0.5f, 8});
+  walls.transform().SetPosition({-6.75f, -0.5f, 8});
   auto& wallFilter = walls.AddComponent<platform::MeshFilter>();
   auto& wallRenderer = walls.AddComponent<platform::MeshRenderer>();
-  for (float side : {-1.0f, 1.0f}) {
-    platform::GameObject& wall = scene.CreateObject(side < 0 ? "WallLeft" : "WallRight", &walls);
-    wall.SetLayer(GameLayers::Wall);
-    wall.transform().SetLocalPosition({side * 6.5f, 0.5f, 0});
-    wall.AddComponent<platform::BoxCollider>().SetSize({0.5f, 1.6f, 32});
-  }
+  walls.AddComponent<platform::BoxCollider>().SetSize({0.5f, 2.0f, 32});
+  platform::GameObject& rightWall = scene.CreateObject("WallRight");
+  rightWall.SetLayer(GameLayers::Wall);
+  rightWall.transform().SetPosition({6.75f, -0.5f, 8});
+  rightWall.AddComponent<platform::MeshFilter>();
+  rightWall.AddComponent<platform::MeshRenderer>();
+  rightWall.AddComponent<platform::BoxCollider>().SetSize({0.5f, 2.0f, 32});
+  auto& mirror = rightWall.AddComponent<DressingMirror>();
+  mirror.sourceFilter = &wallFilter;
+  mirror.sourceRenderer = &wallRenderer;
   // A back wall behind the field's far end keeps a long launch in play.
-  platform::GameObject& backWall = scene.CreateObject("WallBack", &walls);
+  platform::GameObject& backWall = scene.CreateObject("WallBack");
   backWall.SetLayer(GameLayers::Wall);
-  backWall.transform().SetLocalPosition({0, 0.5f, 14.5f});
-  backWall.AddComponent<platform::BoxCollider>().SetSize({13.5f, 1.6f, 0.5f});
+  backWall.transform().SetPosition({0, -0.5f, 22.75f});
+  backWall.AddComponent<platform::BoxCollider>().SetSize({14, 2.0f, 0.5f});
 
   // The piece: its mesh rolls on a child, so that the piece itself keeps facing its way.
   platform::GameObject& piece = scene.CreateObject("Player");

@@ -94,7 +94,7 @@ def effects():
                                                               {"time": 1, "color": [1, 1, 1, 0]}],
                 "maxParticles": 80, "sprite": "Confetti"}
     marker = {"name": "Marker", "components": [
-        {"type": "MeshFilter", "sharedMesh": {"shape": "Sphere", "size": [0.22, 0.22, 0.22]}},
+        {"type": "MeshFilter", "sharedMesh": {"shape": "Cylinder", "size": [0.26, 0.04, 0.26]}},
         {"type": "MeshRenderer", "sharedMaterial": "Marker", "castShadows": False}]}
     return {"templates": [
         {"name": "SmokePuff", "components": [{"type": "ParticleSystem", "settings": smoke}]},
