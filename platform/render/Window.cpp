@@ -6,12 +6,52 @@
 #include "platform/core/Log.h"
 #include "platform/render/GlContext.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace platform {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The session bus library that SDL's video brings up and the GL driver keep a few allocations for
+// the life of the process. They are not ours and cannot be freed from here, so the leak check in
+// sanitizer builds is told to pass over them. Every program that opens a window links this file.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n"
+         "leak:libGLX_mesa.so\n"
+         "leak:libEGL_mesa.so\n"
+         "leak:libwayland-client.so\n"
+         "leak:_dri.so\n";
+}
+
+// The driver is unloaded with the context, and a leak report can only name a library still
+// loaded: keep the GL driver's libraries in memory until the process ends.
+void KeepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name == nullptr) return 0;
+        for (const char* driver : {"_dri.so", "libGLX_mesa", "libEGL_mesa", "libwayland-client"})
+          if (std::strstr(name, driver) != nullptr) dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
+
+}  // namespace
 
 Result<std::unique_ptr<Window>> Window::Create(const WindowDef& def) {
   PLATFORM_ASSERT(!HasGlContext());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return Error{std::string("cannot open a window: SDL video failed: ") + SDL_GetError()};
+  const int videoFailed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  KeepGlDriverLoaded();  // video drivers tried and dropped on the way leave theirs behind too
+  if (videoFailed != 0) return Error{std::string("cannot open a window: SDL video failed: ") + SDL_GetError()};
 
   std::unique_ptr<Window> w(new Window());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -38,6 +78,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDef& def) {
 
   const std::string wanted = "OpenGL " + std::to_string(def.glMajor) + "." + std::to_string(def.glMinor) + " core";
   w->context_ = SDL_GL_CreateContext(w->window_);
+  KeepGlDriverLoaded();  // a refused context has loaded the driver too
   if (w->context_ == nullptr)
     return Error{wanted + " is not available on this system: " + SDL_GetError()};
   if (SDL_GL_MakeCurrent(w->window_, w->context_) != 0)
@@ -70,6 +111,9 @@ Window::~Window() {
   }
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // With nothing else of SDL in use, shut it down whole: only that releases what video brought
+  // up with it (the session bus connection).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 glm::ivec2 Window::drawableSize() const {
