@@ -97,7 +97,9 @@ void AdManager::OnDisable() {
   subscription_ = 0;
 }
 
-void AdManager::Start() { FillCounts(); }
+void AdManager::Start() {
+  if (!countsFilled_) FillCounts();
+}
 
 void AdManager::FillCounts() {
   listShowAdCount.clear();
