@@ -9,6 +9,7 @@
 #include "app/Script.h"
 #include "app/WindowedLoop.h"
 #include "platform/ads/AdMediationService.h"
+#include "platform/ads/TestAdOverlay.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -81,6 +82,12 @@ int RunGame(const Options& options) {
   runtime.Provide(&p.browser);
   runtime.Provide(&p.share);
   runtime.input().SetScreenSize({options.screenWidth, options.screenHeight});
+  // The test ads' own screen, for the whole run; after the interface system and the ad service,
+  // which its canvas and its listener take when it wakes.
+  if (auto overlay = platform::CreateTestAdOverlay(runtime.persistentScene()); !overlay) {
+    platform::LogError(overlay.error().message);
+    return 1;
+  }
   runtime.onSuspend.push_back([&p] {
     if (auto s = p.store.Save(); !s) platform::LogError(s.error().message);
   });

@@ -66,6 +66,9 @@ platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, 
   if (assets.hub.characterControls.empty())
     return platform::Error{contentDir + "/characters.json: at least one character is needed"};
   assets.hub.sounds = Tarquel::LoadHubSounds(std::filesystem::path(contentDir) / "sounds.json", soundDir);
+  auto ads = Tarquel::LoadAdManagerSettings(std::filesystem::path(contentDir) / "ads.json");
+  if (!ads) return ads.error();
+  assets.hub.ads = std::move(*ads);
   return {};
 }
 
