@@ -13,11 +13,16 @@
 #include <vector>
 
 #include "ServicesFixture.h"
+#include "gameplay/DominoPackController.h"
 #include "gameplay/IngameManager.h"
 #include "gameplay/OnlyForThisButton.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/core/Log.h"
 #include "platform/device/Random.h"
+// The types of the session's references, which adding the session copies.
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "screens/Interface.h"
 #include "services/MediationAdController.h"
 
@@ -301,6 +306,69 @@ TEST_F(AdsTest, AWatchedVideoHidesTheStopBouncingButton) {
   WatchVideo(5);
   EXPECT_FALSE(stop.activeSelf());
 }
+
+// ---- Rewarded videos with the game session -----------------------------------------------------
+
+struct SessionCase {
+  const char* name;
+  Tarquel::IngameState entered;  // how the run stands when the video is asked for
+  double watched;                // seconds of the video seen before it is closed
+  Tarquel::IngameState after;
+  int collectedAfter;            // of the 30 coins the run collected
+  bool revived;
+};
+
+class SessionAdsTest : public AdsTest, public ::testing::WithParamInterface<SessionCase> {
+ protected:
+  /// The "Ingame" scene with the interface and a session that has no level to play.
+  IngameManager& StartSession(const AdManagerSettings& settings = Pacing({})) {
+    StartAds("always", settings);
+    rt->scenes().Register("Ingame", [this](platform::Scene& s) {
+      Tarquel::CreateServicesHub(s, content);
+      ASSERT_TRUE(Tarquel::BuildInterface(s));
+      s.CreateObject("IngameManager").AddComponent<IngameManager>();
+    });
+    rt->scenes().LoadScene("Ingame");
+    Run(0.1);
+    return *IngameManager::Instance();
+  }
+};
+
+TEST_P(SessionAdsTest, AWatchedVideoRevivesTheSessionOrDoublesTheRunsCoins) {
+  const SessionCase& c = GetParam();
+  IngameManager& session = StartSession();
+  ASSERT_EQ(session.IngameState(), Tarquel::Ingame_Playing);
+  coins().AddCollectedCoins(30);
+  if (c.entered == RV) session.Revive();
+  if (c.entered == GO) session.GameOver();
+  if (c.entered == CL) session.CompletedLevel();
+  const int totalBefore = store.GetInt("TOTALCOINS", 0);
+  WatchVideo(c.watched);
+  Run(1);
+  EXPECT_EQ(session.IngameState(), c.after);
+  EXPECT_EQ(session.IsRevived(), c.revived);
+  EXPECT_EQ(coins().CollectedCoins(), c.collectedAfter);
+  EXPECT_EQ(store.GetInt("TOTALCOINS", 0), totalBefore) << "only the home scene pays free coins";
+}
+
+TEST_F(SessionAdsTest, TheSessionsOwnStateChangesFeedThePacing) {
+  IngameManager& session = StartSession(Pacing({Config(PL, 1, {MED}), Config(GO, 1, {MED})}));
+  EXPECT_EQ(InterstitialRequests(), 1u) << "the session's start announced Ingame_Playing";
+  session.Revive();
+  session.GameOver();
+  EXPECT_EQ(InterstitialRequests(), 2u);
+  Run(0.5);
+  EXPECT_EQ(ads->showing(), Showing::Interstitial) << "the second request shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, SessionAdsTest,
+    ::testing::Values(SessionCase{"WatchedDuringTheReviveOffer", RV, 5, PL, 30, true},
+                      SessionCase{"LeftEarlyDuringTheReviveOffer", RV, 3, RV, 30, false},
+                      SessionCase{"WatchedAfterAGameOver", GO, 5, GO, 60, false},
+                      SessionCase{"WatchedAfterACompletedLevel", CL, 5, CL, 60, false},
+                      SessionCase{"LeftEarlyAfterAGameOver", GO, 1, GO, 30, false}),
+    [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
 // ---- Free-coins limit ------------------------------------------------------------------------
 
