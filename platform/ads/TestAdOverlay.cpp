@@ -24,7 +24,7 @@ constexpr const char* kLayout = R"json({
     "shade": "#070919EB", "shadow": "#00000073", "glass": "#FFFFFF2E"
   },
   "root": {
-    "name": "testAdViews", "anchor": "stretch",
+    "name": "testAdViews", "anchor": "stretch", "active": false,
     "children": [
       { "name": "testAdView", "anchor": "stretch", "active": false,
         "children": [
@@ -105,6 +105,7 @@ void TestAdOverlay::OnDisable() { Present(AdMediationService::Showing::None); }
 
 void TestAdOverlay::Present(AdMediationService::Showing showing) {
   const bool any = showing != AdMediationService::Showing::None;
+  if (views) views->SetActive(any);
   if (interstitialView) interstitialView->SetActive(showing == AdMediationService::Showing::Interstitial);
   if (videoView) videoView->SetActive(showing == AdMediationService::Showing::RewardedVideo);
   Time& clock = runtime().time();
@@ -158,6 +159,7 @@ Result<GameObject*> CreateTestAdOverlay(Scene& scene) {
     return layout.error();
   }
   ui::BindingErrors errors;
+  errors += layout->Bind(overlay.views, "views", "testAdViews");
   errors += layout->Bind(overlay.interstitialView, "interstitialView", "testAdView");
   errors += layout->Bind(overlay.videoView, "videoView", "testVideoView");
   errors += layout->Bind(overlay.videoDoneIcon, "videoDoneIcon", "testVideoDoneIcon");

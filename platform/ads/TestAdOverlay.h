@@ -36,6 +36,8 @@ class TestAdOverlay : public ComponentT<TestAdOverlay> {
   /// Above every canvas of the game (which keep the default order 0).
   static constexpr int kSortingOrder = 1000;
 
+  /// The root of both views, inactive while nothing shows (the runner's report then lists none).
+  Ref<GameObject> views;
   Ref<GameObject> interstitialView;
   Ref<GameObject> videoView;
   Ref<GameObject> videoDoneIcon;

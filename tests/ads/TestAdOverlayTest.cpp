@@ -63,7 +63,7 @@ TEST_F(OverlayTest, AnInterstitialCoversTheGameFromTheStepItStartsUntilClosed) {
   AddGameInterface();
   rt.Frame(kFrame);
   EXPECT_EQ(ui.TryClick("gameBtn"), Click::Clicked);
-  EXPECT_EQ(ui.FindActive("testAdView"), nullptr);
+  EXPECT_EQ(ui.FindActive("testAdViews"), nullptr) << "nothing of the overlay is listed while no ad shows";
 
   ads.ShowInterstitial();
   // No frame has passed: the overlay follows the service inside the call.
