@@ -11,16 +11,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/Material.h"
-
-namespace platform {
-class MeshFilter;
-class MeshRenderer;
-class ParticleSystem;
-}  // namespace platform
+// Complete types: copying the session copies its checked references to them.
+#include "gameplay/DominoPackController.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace Tarquel {
-
-class DominoPackController;
 
 class IngameManager : public platform::ComponentT<IngameManager> {
  public:

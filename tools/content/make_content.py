@@ -171,6 +171,18 @@ class Pack:
         return {"name": self.name, "components": [{"type": "DominoPackController"}], "children": self.children}
 
 
+def smooth(points, passes=3):
+    """Rounds the corners of a polyline (corner cutting), so that a chain turns without a gap."""
+    for _ in range(passes):
+        out = [points[0]]
+        for a, b in zip(points, points[1:]):
+            out.append((a[0] * 0.75 + b[0] * 0.25, a[1] * 0.75 + b[1] * 0.25))
+            out.append((a[0] * 0.25 + b[0] * 0.75, a[1] * 0.25 + b[1] * 0.75))
+        out.append(points[-1])
+        points = out
+    return points
+
+
 def resample(points, step):
     out = [points[0]]
     carry = 0.0
@@ -229,19 +241,19 @@ def packs():
     out.append(p)
 
     p = Pack("Staircase", "TilePeach")
-    pts = [(0, 4)]
-    x, z = 0, 4
+    pts = [(0, 4), (0, 5)]
+    x, z = 0, 5
     for i in range(4):
-        z += 1.5
+        x += 1.0 if i % 2 == 0 else -1.0
+        z += 1.0
         pts.append((x, z))
-        x += 1.2 if i % 2 == 0 else -1.2
+        z += 0.9
         pts.append((x, z))
-    p.path(pts)
+    p.path(smooth(pts))
     out.append(p)
 
-    p = Pack("TwinRows", "TileSky")
-    p.path([(-2.2, 5), (-2.2, 10)])
-    p.path([(2.2, 5), (2.2, 10)])
+    p = Pack("Hairpin", "TileSky")
+    p.path([(-2.2, 5), (-2.2, 9.5)] + arc(0, 9.5, 2.2, -90, 90)[1:] + [(2.2, 5)])
     p.coin(-2.2, 3.8)
     p.coin(2.2, 3.8)
     out.append(p)
@@ -250,7 +262,7 @@ def packs():
     for row in range(4):
         for k in range(row + 1):
             p.tile((k - row / 2.0) * 0.55, 5 + row * 0.55, 0)
-    p.path([(0, 8.2), (0, 10.5)])
+    p.path([(-0.3, 7.1), (0, 7.6), (0, 10.5)])
     p.coin(0, 3.5)
     out.append(p)
 
@@ -263,8 +275,7 @@ def packs():
 
     p = Pack("BankShot", "TileLemon")
     p.obstacle(0, 6.0, 2.4, 0.6)
-    p.path([(-4.5, 8), (-4.5, 12)])
-    p.path([(4.5, 8), (4.5, 12)])
+    p.path([(-4.2, 7.5), (-4.2, 10.5)] + arc(0, 10.5, 4.2, -90, 90)[1:] + [(4.2, 7.5)])
     out.append(p)
 
     p = Pack("SlidingGuard", "TileLilac")
@@ -279,9 +290,9 @@ def packs():
     p.obstacle(0, 7.5, 3.0, 0.4, moving=True,
                animator={"type": "ObjectRotator", "rotateAngle": 90, "rotatingSpeed": 120, "rotatingDelay": 0.6,
                          "lerpType": "EaseInOutCubic"})
-    p.path([(-3.2, 5.5), (-3.2, 10.5)])
-    p.path([(3.2, 5.5), (3.2, 10.5)])
-    p.coin(0, 4.8)
+    p.path([(0, 9.0), (0, 12.5)])
+    p.coin(-2.5, 7.5)
+    p.coin(2.5, 7.5)
     out.append(p)
 
     p = Pack("PulsingWall", "TileCoral")
@@ -308,16 +319,17 @@ def packs():
     p.coin(1.6, 8)
     out.append(p)
 
-    p = Pack("Cross", "TileLilac")
-    p.path([(0, 4), (0, 11)])
-    p.path([(-3, 7.5), (-0.5, 7.5)])
-    p.path([(0.5, 7.5), (3, 7.5)])
+    p = Pack("Anchor", "TileLilac")
+    p.path([(0, 4), (0, 7.5)])
+    for side in (-1, 1):
+        p.path([(side * 0.3, 8.0)] + [(side * (0.3 + 2.6 * math.sin(math.radians(a))), 8.0 + 2.6 * (1 - math.cos(math.radians(a))) * 0.6)
+                                    for a in range(5, 100, 5)])
     out.append(p)
 
     p = Pack("ZigZagGate", "TilePeach")
     p.obstacle(-1.6, 5.5, 2.6, 0.5, yaw=20)
     p.obstacle(1.6, 5.5, 2.6, 0.5, yaw=-20)
-    p.path([(0, 6.8), (-1.5, 8.3), (1.5, 9.8), (-1.5, 11.3)])
+    p.path([(1.2 * math.sin(i / 30.0 * math.pi * 1.5), 6.8 + i * 0.16) for i in range(31)])
     p.coin(0, 4.5)
     out.append(p)
     return out
@@ -354,14 +366,14 @@ GRADIENTS = [
 LEVELS = [
     ["StraightRow", "GentleCurve"],
     ["Fan", "CoinLine", "StraightRow"],
-    ["SCurve", "Fork", "TwinRows"],
+    ["SCurve", "Fork", "Hairpin"],
     ["ObstacleGate", "Staircase", "Wave"],
-    ["Spiral", "BankShot", "Cross"],
+    ["Spiral", "BankShot", "Anchor"],
     ["SlidingGuard", "Fan", "GentleCurve", "CoinLine"],
     ["Turnstile", "Ring", "ZigZagGate"],
     ["PulsingWall", "Fork", "Staircase", "Wave"],
-    ["Spiral", "SlidingGuard", "TwinRows", "ObstacleGate"],
-    ["Ring", "Turnstile", "Cross", "BankShot"],
+    ["Spiral", "SlidingGuard", "Hairpin", "ObstacleGate"],
+    ["Ring", "Turnstile", "Anchor", "BankShot"],
     ["ZigZagGate", "PulsingWall", "SCurve", "CoinLine", "Fan"],
     ["Spiral", "Turnstile", "SlidingGuard", "PulsingWall", "Ring"],
 ]
