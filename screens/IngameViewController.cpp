@@ -1,65 +1,83 @@
 #include "screens/IngameViewController.h"
 
-#include "screens/ViewManager.h"
+#include "gameplay/IngameManager.h"
+#include "gameplay/OnlyForThisButton.h"
+#include "platform/core/GameObject.h"
 
 namespace Tarquel {
 
 platform::Status IngameViewController::Bind(const platform::ui::Layout& layout) {
+  platform::Ref<platform::GameObject> playingView, reviveView, endGameView;
   platform::ui::BindingErrors e;
   e += layout.Bind(playingView, "IngameViewController.playingViewControl", "PlayingView");
   e += layout.Bind(reviveView, "IngameViewController.reviveViewControl", "ReviveView");
   e += layout.Bind(endGameView, "IngameViewController.endGameViewControl", "EndGameView");
   if (!e.status()) return e.status();
   playingViewControl = &playingView->AddComponent<PlayingViewController>();
+  reviveViewControl = &reviveView->AddComponent<ReviveViewController>();
+  endGameViewControl = &endGameView->AddComponent<EndGameViewController>();
   e += playingViewControl->Bind(layout);
-  e += layout.Bind(playingTopBarTrans, "PlayingViewController.topBarTrans", "topBarTrans", playingView.get());
-  e += layout.Bind(playBtnTrans, "EndGameViewController.playBtnTrans", "playBtnTrans", endGameView.get());
-  e += layout.Bind(shareBtnTrans, "EndGameViewController.shareBtnTrans", "shareBtnTrans", endGameView.get());
-  e += layout.Bind(characterBtnTrans, "EndGameViewController.characterBtnTrans", "characterBtnTrans",
-                   endGameView.get());
-  e += layout.Bind(homeBtnTrans, "EndGameViewController.homeBtnTrans", "homeBtnTrans", endGameView.get());
-  e += layout.OnClick("playBtnTrans", "EndGameViewController.PlayBtn", [this] { PlayBtn(); }, endGameView.get());
-  e += layout.OnClick("characterBtnTrans", "EndGameViewController.CharacterBtn", [this] { CharacterBtn(); },
-                      endGameView.get());
-  e += layout.OnClick("homeBtnTrans", "EndGameViewController.HomeBtn", [this] { HomeBtn(); }, endGameView.get());
+  e += reviveViewControl->Bind(layout);
+  e += endGameViewControl->Bind(layout);
+
+  // The stop-bouncing button belongs to the playing screen; its holder hides it on every showing.
+  auto& bouncing = playingView->AddComponent<OnlyForThisButton>();
+  e += layout.Bind(bouncing.stopBouncingBTN, "OnlyForThisButton.stopBouncingBTN", "stopBouncingBTN",
+                   playingView.get());
+  e += layout.OnClick("stopBouncingBTN", "OnlyForThisButton.StopPlayerPlaying",
+                      [holder = platform::Ref<OnlyForThisButton>(&bouncing)] {
+                        if (holder) holder->StopPlayerPlaying();
+                      },
+                      playingView.get());
   return e.status();
 }
 
 void IngameViewController::OnShow() {
-  ViewManager& views = *ViewManager::Instance;
-  playingView->SetActive(true);
-  reviveView->SetActive(false);
-  endGameView->SetActive(true);
-  views.MoveRect(playingTopBarTrans.get(), playingTopBarTrans->anchoredPosition,
-                 {playingTopBarTrans->anchoredPosition.x, 0}, 0.5f);
-  views.ScaleRect(playBtnTrans.get(), {0, 0}, {1, 1}, 0.5f);
-  views.MoveRect(shareBtnTrans.get(), shareBtnTrans->anchoredPosition, {shareBtnTrans->anchoredPosition.x, 150}, 0.5f);
-  views.MoveRect(characterBtnTrans.get(), characterBtnTrans->anchoredPosition,
-                 {characterBtnTrans->anchoredPosition.x, 150}, 0.5f);
-  views.MoveRect(homeBtnTrans.get(), homeBtnTrans->anchoredPosition, {homeBtnTrans->anchoredPosition.x, 150}, 0.5f);
+  // A second showing without a deactivation between must not listen twice.
+  IngameManager::GameStateChanged.Unsubscribe(subscription_);
+  subscription_ = IngameManager::GameStateChanged.Subscribe(
+      [this](Tarquel::IngameState state) { GameManager_GameStateChanged(state); });
 }
 
 void IngameViewController::OnDisable() {
-  playingTopBarTrans->anchoredPosition = {playingTopBarTrans->anchoredPosition.x, 250};
-  playBtnTrans->SetLocalScale({0, 0, 0});
-  shareBtnTrans->anchoredPosition = {shareBtnTrans->anchoredPosition.x, -200};
-  characterBtnTrans->anchoredPosition = {characterBtnTrans->anchoredPosition.x, -200};
-  homeBtnTrans->anchoredPosition = {homeBtnTrans->anchoredPosition.x, -200};
+  IngameManager::GameStateChanged.Unsubscribe(subscription_);
+  subscription_ = 0;
 }
 
-void IngameViewController::PlayBtn() {
-  ViewManager::Instance->PlayClickButtonSound();
-  ViewManager::Instance->LoadScene("Ingame", 0.3f);
+void IngameViewController::GameManager_GameStateChanged(Tarquel::IngameState state) {
+  switch (state) {
+    case Ingame_Playing:
+      playingViewControl->gameObject().SetActive(true);
+      playingViewControl->OnShow();
+      reviveViewControl->gameObject().SetActive(false);
+      endGameViewControl->gameObject().SetActive(false);
+      break;
+    case Ingame_Revive:
+      StartCoroutine(CRShowReviveView());
+      break;
+    case Ingame_GameOver:
+    case Ingame_CompletedLevel:
+      StartCoroutine(CRShowEndGameView());
+      break;
+    default:
+      break;
+  }
 }
 
-void IngameViewController::CharacterBtn() {
-  ViewManager::Instance->PlayClickButtonSound();
-  ViewManager::Instance->LoadScene("Character", 0.3f);
+platform::Task IngameViewController::CRShowReviveView() {
+  co_await platform::WaitForSeconds(0.3);
+  reviveViewControl->gameObject().SetActive(true);
+  reviveViewControl->OnShow();
+  playingViewControl->gameObject().SetActive(false);
+  endGameViewControl->gameObject().SetActive(false);
 }
 
-void IngameViewController::HomeBtn() {
-  ViewManager::Instance->PlayClickButtonSound();
-  ViewManager::Instance->LoadScene("Home", 0.3f);
+platform::Task IngameViewController::CRShowEndGameView() {
+  co_await platform::WaitForSeconds(0.3);
+  endGameViewControl->gameObject().SetActive(true);
+  endGameViewControl->OnShow();
+  reviveViewControl->gameObject().SetActive(false);
+  playingViewControl->gameObject().SetActive(false);
 }
 
 }  // namespace Tarquel

@@ -1,40 +1,45 @@
 #pragma once
-// The in-game screen, which holds the playing, revive and end-of-level screens.
-// For now it shows the playing screen's top bar and, so that a run can be left, the end-of-level
-// screen's buttons; the switch that follows the game session replaces that once the session exists.
+// The in-game screen: shows exactly one of its three sub-screens (playing, revive, end of level),
+// following the game session's state event.
+#include "gameplay/IngameState.h"
+#include "gameplay/StaticEvent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/RectTransform.h"
+#include "screens/EndGameViewController.h"
 #include "screens/PlayingViewController.h"
+#include "screens/ReviveViewController.h"
 
 namespace Tarquel {
 
 class IngameViewController : public platform::ComponentT<IngameViewController> {
  public:
-  // The three sub-screens' objects; their controllers arrive with the playing and end-of-level screens.
-  platform::Ref<platform::GameObject> playingView;
-  platform::Ref<platform::GameObject> reviveView;
-  platform::Ref<platform::GameObject> endGameView;
   platform::Ref<Tarquel::PlayingViewController> playingViewControl;
+  platform::Ref<Tarquel::ReviveViewController> reviveViewControl;
+  platform::Ref<Tarquel::EndGameViewController> endGameViewControl;
+
   /// The playing screen, through which the session shows the level progress.
   Tarquel::PlayingViewController* PlayingViewControl() const { return playingViewControl.get(); }
-  platform::Ref<platform::ui::RectTransform> playingTopBarTrans;  ///< the playing screen's topBarTrans
-  platform::Ref<platform::ui::RectTransform> playBtnTrans;
-  platform::Ref<platform::ui::RectTransform> shareBtnTrans;
-  platform::Ref<platform::ui::RectTransform> characterBtnTrans;
-  platform::Ref<platform::ui::RectTransform> homeBtnTrans;
+  Tarquel::ReviveViewController* ReviveViewControl() const { return reviveViewControl.get(); }
+  Tarquel::EndGameViewController* EndGameViewControl() const { return endGameViewControl.get(); }
 
+  /// Puts the three sub-screen controllers (and the stop-bouncing button's holder) on the layout's
+  /// "PlayingView", "ReviveView" and "EndGameView" and binds their fields and buttons.
   platform::Status Bind(const platform::ui::Layout& layout);
 
-  /// Called by the screen manager when the "Ingame" scene starts.
+  /// Called by the screen manager when the "Ingame" scene starts: listens to the session's state.
   void OnShow();
+  /// Stops listening (the "Loading" scene deactivates this screen), so each load listens once.
   void OnDisable() override;
 
-  // The end-of-level screen's scene changes.
-  void PlayBtn();
-  void CharacterBtn();
-  void HomeBtn();
+  /// Playing at once; revive, game over and completed level 0.3 s (scaled) later.
+  void GameManager_GameStateChanged(Tarquel::IngameState state);
+
+ private:
+  platform::Task CRShowReviveView();
+  platform::Task CRShowEndGameView();
+
+  StaticEvent<Tarquel::IngameState>::Token subscription_ = 0;
 };
 
 }  // namespace Tarquel

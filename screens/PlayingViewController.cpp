@@ -29,8 +29,10 @@ void PlayingViewController::OnDisable() {
 
 void PlayingViewController::UpdateLevelProgressUI(int currentSolvedDominoPack, int totalDominoPack) {
   levelProgressCountTxt->SetText(std::to_string(currentSolvedDominoPack) + "/" + std::to_string(totalDominoPack));
+  // A level without packs shows an empty bar rather than a fill of 0/0.
   const float amount =
       totalDominoPack > 0 ? static_cast<float>(currentSolvedDominoPack) / static_cast<float>(totalDominoPack) : 0.0f;
+  // A hidden screen starts no task: it takes the text and keeps its old fill.
   if (gameObject().activeInHierarchy()) StartCoroutine(CRUpdatingLevelProgress(amount));
 }
 

@@ -21,7 +21,8 @@ class PlayingViewController : public platform::ComponentT<PlayingViewController>
   void OnShow();
   /// Puts the top bar back above the screen, so the next OnShow slides it in again.
   void OnDisable() override;
-  /// "solved/total", and the bar moving to solved / total over 0.3 s.
+  /// "solved/total", and the bar moving linearly from its fill to solved / total over 0.3 s
+  /// (scaled). Called by the session at a level's start and each time a pack has fallen.
   void UpdateLevelProgressUI(int currentSolvedDominoPack, int totalDominoPack);
 
  private:

@@ -126,7 +126,7 @@ TEST_F(ScreenFlowTest, AnUnknownTargetLeadsHome) {
   EXPECT_EQ(Screens(views()), (Shown4{false, true, false, false}));
 }
 
-TEST_F(ScreenFlowTest, ScriptedClicksWalkHomeIngameHomeCharacterHome) {
+TEST_F(ScreenFlowTest, ScriptedClicksWalkHomeCharacterHomeIngame) {
   rt.Frame(kFrame);
   EXPECT_EQ(ui.TryClick("characterBtnTrans"), ui::UiSystem::ClickResult::Offscreen)
       << "still below the screen before it slides in";
@@ -138,19 +138,23 @@ TEST_F(ScreenFlowTest, ScriptedClicksWalkHomeIngameHomeCharacterHome) {
     const char* scene;
   };
   const Hop road[] = {
-      {"playButtonTrans", "Ingame"},
-      {"homeBtnTrans", "Home"},
       {"characterBtnTrans", "Character"},
       {"backBtn", "Home"},
+      {"playButtonTrans", "Ingame"},
   };
   for (const Hop& hop : road) {
+    if (hop.scene == std::string("Ingame")) {
+      EXPECT_EQ(Shown("currentLevelTxt"), "LEVEL: 1");
+    }
     ASSERT_EQ(ui.TryClick(hop.button), ui::UiSystem::ClickResult::Clicked) << hop.button;
     Run(1.5);
     EXPECT_EQ(rt.scenes().ActiveSceneName(), hop.scene) << "after " << hop.button;
   }
-  EXPECT_EQ(Screens(views()), (Shown4{false, true, false, false}));
-  EXPECT_FALSE(ui.Click("backBtn")) << "the character screen's button is not shown at home";
-  EXPECT_EQ(Shown("currentLevelTxt"), "LEVEL: 1");
+  EXPECT_EQ(Screens(views()), (Shown4{false, false, true, false}));
+  EXPECT_FALSE(ui.Click("backBtn")) << "the character screen's button is not shown in the game";
+  // These scenes have no game session: the in-game screen keeps its sub-screens as they were, and
+  // only a session's state event brings the end-of-level buttons (tested with the session).
+  EXPECT_FALSE(ui.Click("homeBtnTrans"));
 }
 
 TEST_F(ScreenFlowTest, APointerPressAndReleaseOnTheButtonChangesSceneToo) {
