@@ -462,7 +462,7 @@ TEST_F(AdsTest, ThePacingFileIsReadWithNamesAndItsFaultsNameTheField) {
        "AdManager.listShowInterstitialAdConfig[1].GameStateCountForShowingAd"},
       {R"({"listShowInterstitialAdConfig": [{"ListInterstitialAdType": ["MEDIATION", 4]}]})",
        "AdManager.listShowInterstitialAdConfig[0].ListInterstitialAdType[1]"},
-      {R"({"listRewardedAdType": ["UNITY"]})", "AdManager.listRewardedAdType[0]"},
+      {R"({"listRewardedAdType": ["NOWHERE"]})", "AdManager.listRewardedAdType[0]"},
       {R"({"minRewardedCoins": 150})", "AdManager.maxRewardedCoins"},
       {R"({"rewardDelay": -1})", "AdManager.rewardDelay"},
       {R"({"rewardDelays": 1})", "AdManager.rewardDelays"},
