@@ -1,0 +1,93 @@
+// The authored content: every level loads with playable packs, and a broken file is named with
+// the field that is wrong.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "GameplayFixture.h"
+#include "gameplay/GameContent.h"
+
+namespace gameplaytest {
+namespace {
+
+using ContentTest = GameplayTest;
+
+// Templates are kept out of play, so "in play once copied" means active up to the template's root.
+bool ActiveWithin(const platform::GameObject& object, const platform::GameObject& root) {
+  for (const platform::GameObject* o = &object; o != nullptr; o = o == &root ? nullptr : o->parent())
+    if (!o->activeSelf()) return false;
+  return true;
+}
+
+TEST_F(ContentTest, EveryAuthoredLevelHasTwoToFivePlayablePacks) {
+  Boot();
+  const std::vector<LevelConfig>& levels = assets->ingame.levels;
+  ASSERT_FALSE(levels.empty());
+  std::set<int> numbers;
+  for (const LevelConfig& level : levels) {
+    SCOPED_TRACE("level " + std::to_string(level.levelNumber));
+    EXPECT_TRUE(numbers.insert(level.levelNumber).second) << "level numbers are unique";
+    EXPECT_GE(level.listDominoPackTemplate.size(), 2u);
+    EXPECT_LE(level.listDominoPackTemplate.size(), 5u);
+    EXPECT_LE(level.minDominoFallingForce, level.maxDominoFallingForce);
+    for (const auto& pack : level.listDominoPackTemplate) {
+      SCOPED_TRACE(pack->name());
+      EXPECT_NE(pack->GetComponent<DominoPackController>(), nullptr);
+      std::vector<DominoTileController*> tiles;
+      pack->GetComponentsInChildren(tiles, true);
+      EXPECT_GE(std::count_if(tiles.begin(), tiles.end(),
+                              [&](DominoTileController* t) { return ActiveWithin(t->gameObject(), *pack); }),
+                1);
+      for (DominoTileController* tile : tiles) {
+        EXPECT_TRUE(tile->rigid && tile->boxCollider && tile->meshRenderer) << tile->gameObject().name();
+        EXPECT_TRUE(tile->gameObject().CompareTag("Domino")) << tile->gameObject().name();
+        EXPECT_EQ(tile->gameObject().layer(), GameLayers::Domino) << tile->gameObject().name();
+      }
+    }
+  }
+  // Every level up to the highest is authored, so a player never skips to a cycled one early.
+  EXPECT_EQ(*numbers.begin(), 1);
+  EXPECT_EQ(*numbers.rbegin(), static_cast<int>(numbers.size()));
+}
+
+struct BrokenCase {
+  const char* file;
+  nlohmann::json::json_pointer where;
+  nlohmann::json value;
+  std::vector<std::string> named;  // parts the message must hold
+};
+
+TEST_F(ContentTest, ABrokenContentFileIsNamedWithItsField) {
+  using ptr = nlohmann::json::json_pointer;
+  const BrokenCase cases[] = {
+      {"levels.json", ptr("/levels/0/minDominoFallingForce"), "strong", {"levels.json", "minDominoFallingForce"}},
+      {"levels.json", ptr("/levels/1/listDominoPackTemplate/0"), "template:NoSuchPack",
+       {"levels.json", "listDominoPackTemplate", "NoSuchPack"}},
+      {"levels.json", ptr("/levels/2/listDominoPackTemplate/0"), "template:Marker", {"levels.json", "DominoPackController"}},
+      {"environments.json", ptr("/environments/0/environmentType"), "PURPLE", {"environments.json", "environmentType"}},
+      {"packs.json", ptr("/templates/0/children/0/components/2/collisionColor"), "reddish",
+       {"packs.json", "collisionColor"}},
+  };
+  for (const BrokenCase& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.where.to_string());
+    const std::filesystem::path copy = dir.path() / "content";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(kContentDir, copy, std::filesystem::copy_options::recursive);
+    nlohmann::json json = nlohmann::json::parse(std::ifstream(copy / c.file));
+    ASSERT_TRUE(json.contains(c.where));
+    json[c.where] = c.value;
+    std::ofstream(copy / c.file) << json.dump();
+
+    Shutdown();
+    assets = std::make_unique<app::GameAssets>();
+    rt.emplace();
+    const platform::Status loaded = app::LoadGameAssets(*rt, *assets, copy.string(), app::SoundDir());
+    ASSERT_FALSE(loaded);
+    for (const std::string& part : c.named)
+      EXPECT_NE(loaded.error().message.find(part), std::string::npos) << loaded.error().message;
+  }
+}
+
+}  // namespace
+}  // namespace gameplaytest
