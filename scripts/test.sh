@@ -7,11 +7,9 @@ scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOMINOES_SANITIZE=ON -DDOMINOES_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
-run_ctest() { ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"; }
+ctest_command=(ctest --test-dir build/test --output-on-failure -j "$jobs" "$@")
 if [ -z "${DISPLAY:-}" ]; then
-  export -f run_ctest
-  export jobs
-  xvfb-run -a -s "-screen 0 1280x1280x24" bash -c 'run_ctest "$@"' _ "$@"
+  xvfb-run -a -s "-screen 0 1280x1280x24" "${ctest_command[@]}"
 else
-  run_ctest "$@"
+  "${ctest_command[@]}"
 fi
