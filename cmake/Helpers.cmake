@@ -1,15 +1,14 @@
 # dominoes_test(NAME name SOURCES ... LIBS ... [LABELS ...]): one GoogleTest executable registered with CTest.
 function(dominoes_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main dominoes_options)
   include(GoogleTest)
-  # Tests never open a real audio device; leaks inside the GL and desktop libraries are theirs.
-  set(env "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  # Tests never open a real audio device.
   if(T_LABELS)
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT SDL_AUDIODRIVER=dummy)
   else()
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT SDL_AUDIODRIVER=dummy)
   endif()
 endfunction()
 

@@ -15,7 +15,11 @@ namespace detail {
 struct CopyContext {
   virtual void Note(void* ref, const Object* target, void (*rebind)(void* ref, Object* target)) = 0;
 };
-extern thread_local CopyContext* gCopyContext;
+/// The copy in progress, or none. Game code runs on one thread, so one slot serves.
+inline CopyContext*& CurrentCopyContext() {
+  static CopyContext* slot = nullptr;
+  return slot;
+}
 }  // namespace detail
 
 class Object {
@@ -48,8 +52,8 @@ class Ref {
     if (target != nullptr) life_ = target->LifeToken();
   }
   Ref(const Ref& other) : ptr_(other.ptr_), life_(other.life_) {
-    if (detail::gCopyContext != nullptr && ptr_ != nullptr)
-      detail::gCopyContext->Note(this, static_cast<const Object*>(ptr_), &Ref::Rebind);
+    if (ptr_ != nullptr)
+      if (detail::CopyContext* copy = detail::CurrentCopyContext()) copy->Note(this, static_cast<const Object*>(ptr_), &Ref::Rebind);
   }
   Ref& operator=(const Ref& other) = default;
   template <class U>

@@ -7,8 +7,6 @@
 
 namespace platform {
 
-thread_local detail::CopyContext* detail::gCopyContext = nullptr;
-
 namespace {
 
 // Copies of a template tree: old object or component -> its copy, and every copied reference.
@@ -112,7 +110,7 @@ GameObject& Runtime::Instantiate(const GameObject& source, Transform* parent, Sc
       pairs[i].to->children_.push_back(std::move(c));
     }
   }
-  detail::gCopyContext = &copy;
+  detail::CurrentCopyContext() = &copy;
   for (const Pair& p : pairs) {
     for (const auto& component : p.from->components_) {
       if (!component->IsAlive()) continue;
@@ -122,7 +120,7 @@ GameObject& Runtime::Instantiate(const GameObject& source, Transform* parent, Sc
       p.to->components_.push_back(std::move(c));
     }
   }
-  detail::gCopyContext = nullptr;
+  detail::CurrentCopyContext() = nullptr;
   copy.Resolve();
 
   GameObject& result = *root;

@@ -17,16 +17,8 @@ namespace platform {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-// The session bus library that SDL's video brings up and the GL driver keep a few allocations for
-// the life of the process. They are not ours and cannot be freed from here, so the leak check in
-// sanitizer builds is told to pass over them. Every program that opens a window links this file.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n"
-         "leak:libGLX_mesa.so\n"
-         "leak:libEGL_mesa.so\n"
-         "leak:libwayland-client.so\n"
-         "leak:_dri.so\n";
-}
+// The leak check's suppressions for the driver's and the session bus's allocations are linked into
+// every test and the game (cmake/LsanSuppressions.cpp).
 
 // The driver is unloaded with the context, and a leak report can only name a library still
 // loaded: keep the GL driver's libraries in memory until the process ends.
