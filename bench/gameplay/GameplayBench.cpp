@@ -1,0 +1,274 @@
+// The heaviest authored level (the most tiles) played headless in the real "Ingame" scene: a
+// scripted finger launches the piece straight up the field whenever it is ready, and every frame
+// is timed. Reports the median and worst frame, and the heap allocations per frame from the first
+// launch on (target 0). With GAMEPLAY_BENCH_SITES=1 it also prints where those allocations come
+// from (the most frequent call stacks).
+#include <benchmark/benchmark.h>
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameScenes.h"
+#include "bench/core/AllocationCounter.h"
+#include "gameplay/DominoPackController.h"
+#include "gameplay/DominoTileController.h"
+#include "gameplay/EffectManager.h"
+#include "gameplay/IngameManager.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/PoolManager.h"
+#include "platform/ads/AdMediationService.h"
+#include "platform/ads/TestAdOverlay.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/UiSystem.h"
+#include "services/MediationAdController.h"
+
+// ---- Allocation counting, and call stacks while asked for -------------------------------------
+
+namespace {
+constexpr int kDepth = 10;
+constexpr size_t kMaxStacks = 20000;
+struct Stack {
+  std::array<void*, kDepth> frames;
+  int depth;
+};
+Stack gStacks[kMaxStacks];  // static storage: recording allocates nothing
+size_t gStackCount = 0;
+bool gRecording = false;
+thread_local bool gInHook = false;
+
+void Note() {
+  ++bench::gAllocations;
+  if (!gRecording || gInHook || gStackCount >= kMaxStacks) return;
+  gInHook = true;
+  Stack& s = gStacks[gStackCount++];
+  s.depth = backtrace(s.frames.data(), kDepth);
+  gInHook = false;
+}
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  Note();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  Note();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace Tarquel;
+
+std::string Demangle(const char* symbol) {
+  // "binary(mangled+0x12) [0x...]"
+  std::string s(symbol);
+  const size_t open = s.find('('), plus = s.find('+', open);
+  if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return s;
+  const std::string mangled = s.substr(open + 1, plus - open - 1);
+  int status = 0;
+  char* name = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+  std::string out = status == 0 && name ? name : mangled;
+  std::free(name);
+  if (out.size() > 150) out = out.substr(0, 150) + "...";
+  return out;
+}
+
+// Sums the recorded stacks by (the function that allocated, the first game function above it),
+// which is what one would change; the raw stacks are too alike to read.
+void PrintSites(size_t frames) {
+  std::map<std::pair<std::string, std::string>, int> counts;
+  for (size_t i = 0; i < gStackCount; ++i) {
+    const Stack& stack = gStacks[i];
+    char** names = backtrace_symbols(stack.frames.data(), stack.depth);
+    std::string site = "?", game = "(no game frame)";
+    for (int k = 2; k < stack.depth; ++k) {  // past Note() and operator new
+      const std::string name = Demangle(names[k]);
+      if (site == "?" && name.rfind("std::", 0) != 0 && name.rfind("void std::", 0) != 0) site = name;
+      if (name.find("Tarquel::") != std::string::npos) {
+        game = name;
+        break;
+      }
+    }
+    std::free(names);
+    counts[{site, game}]++;
+  }
+  std::vector<std::pair<int, std::pair<std::string, std::string>>> sorted;
+  for (auto& [key, n] : counts) sorted.push_back({n, key});
+  std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  std::printf("\nallocation sites over %zu frames (%zu allocations), most frequent first:\n", frames, gStackCount);
+  for (const auto& [n, key] : sorted) std::printf("  %5d  %s\n         from %s\n", n, key.first.c_str(), key.second.c_str());
+}
+
+// The application's platform for one run, as app/Game.cpp builds it, headless and silent.
+struct Game {
+  platform::AudioDevice device{platform::AudioDeviceDef{.silent = true}};
+  platform::PreferenceStore store = platform::PreferenceStore::InMemory();
+  platform::Random random{1};
+  app::GameAssets assets;
+  platform::Runtime rt;
+  platform::AdMediationService ads{store, rt.time(), platform::AdFill{}};
+  platform::ui::UiSystem ui{rt};
+
+  bool Start() {
+    MediationAdController::ResetStaticsForNewRun();
+    rt.Provide(&device);
+    rt.Provide(&ads);
+    rt.Provide(&ui);
+    rt.Provide(&store);
+    rt.Provide(&random);
+    rt.input().SetScreenSize({540, 960});
+    if (!platform::CreateTestAdOverlay(rt.persistentScene())) return false;
+    if (platform::Status s = app::LoadGameAssets(rt, assets, DOMINOES_SOURCE_DIR "/content", app::SoundDir()); !s) {
+      platform::LogError(s.error().message);
+      return false;
+    }
+    app::RegisterGameScenes(rt, assets);
+    return true;
+  }
+
+  /// The authored level with the most tiles in play once copied.
+  int HeaviestLevel(int* tiles) const {
+    int best = 0, most = -1;
+    for (const LevelConfig& level : assets.ingame.levels) {
+      int n = 0;
+      for (const auto& pack : level.listDominoPackTemplate) {
+        std::vector<DominoTileController*> found;
+        pack->GetComponentsInChildren(found, true);
+        n += static_cast<int>(found.size());
+      }
+      if (n > most) {
+        most = n;
+        best = level.levelNumber;
+      }
+    }
+    *tiles = most;
+    return best;
+  }
+};
+
+// Launches the piece straight up the field whenever it is back at its start and ready.
+class Finger {
+ public:
+  void Feed(platform::Runtime& rt) {
+    PlayerController* piece = PlayerController::Instance();
+    IngameManager* session = IngameManager::Instance();
+    platform::Input& in = rt.input();
+    if (step_ == 0) {
+      const bool ready = session && session->IngameState() == Ingame_Playing && piece &&
+                         piece->PlayerState() == Player_Living && piece->PushForce() == 0 &&
+                         piece->transform().position() == platform::Vector3(0.0f) && piece->meshRenderer->enabled() &&
+                         ++idle_ > 30;
+      if (!ready) return;
+      const platform::Vector3 s = platform::Camera::main(rt)->WorldToScreenPoint(piece->transform().position());
+      anchor_ = {s.x, s.y};
+      in.Press(anchor_);
+      step_ = 1;
+      ++launches;
+    } else if (step_ == 1) {
+      in.Move(anchor_ + glm::vec2(0, -130));
+      step_ = 2;
+    } else {
+      in.Release();
+      step_ = 0;
+      idle_ = 0;
+    }
+  }
+  int launches = 0;
+
+ private:
+  int step_ = 0;
+  int idle_ = 0;
+  glm::vec2 anchor_{0, 0};
+};
+
+void BM_HeaviestLevelPlayed(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  std::optional<Game> game;
+  game.emplace();
+  if (!game->Start()) {
+    state.SkipWithError("content did not load");
+    return;
+  }
+  int tiles = 0;
+  const int level = game->HeaviestLevel(&tiles);
+  game->rt.StartScene("Ingame");
+  IngameManager::Instance()->testingLevel = level;
+  game->rt.Frame(1.0 / 60);  // start-up: the level is built and its first pack set up
+
+  Finger finger;
+  game->rt.eventSource = [&finger](platform::Runtime& rt) { finger.Feed(rt); };
+  std::vector<double> costs;
+  costs.reserve(static_cast<size_t>(frames));
+  const bool sites = std::getenv("GAMEPLAY_BENCH_SITES") != nullptr;
+  long long allocations = 0, steadyAllocations = 0;
+  int framesWithAllocations = 0;
+  EffectManager& effects = *EffectManager::Instance();
+  PoolManager& pools = *PoolManager::Instance();
+  // A frame is steady when no pool grew and no pack came in: nothing should be made in it.
+  auto made = [&] { return effects.smokePoolSize() + effects.coinPoolSize() + pools.markerPoolSize(); };
+  for (auto _ : state) {
+    gStackCount = 0;
+    gRecording = sites;
+    const long long before = bench::gAllocations;
+    for (int i = 0; i < frames; ++i) {
+      const long long frameBefore = bench::gAllocations;
+      const size_t madeBefore = made();
+      const int packBefore = IngameManager::Instance()->CurrentDominoTile();
+      const auto t0 = std::chrono::steady_clock::now();
+      game->rt.Frame(1.0 / 60);
+      const auto t1 = std::chrono::steady_clock::now();
+      costs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      if (bench::gAllocations != frameBefore) ++framesWithAllocations;
+      const bool packCame = IngameManager::Instance()->CurrentDominoTile() > packBefore;
+      if (made() == madeBefore && !packCame) steadyAllocations += bench::gAllocations - frameBefore;
+    }
+    allocations = bench::gAllocations - before;
+    gRecording = false;
+  }
+  std::vector<double> sorted = costs;
+  std::sort(sorted.begin(), sorted.end());
+  IngameManager& session = *IngameManager::Instance();
+  state.counters["level"] = level;
+  state.counters["tiles"] = tiles;
+  state.counters["launches"] = finger.launches;
+  state.counters["packs_cleared"] = session.CurrentSolvedDominoPack();
+  state.counters["median_us"] = sorted[sorted.size() / 2];
+  state.counters["worst_us"] = sorted.back();
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(costs.size());
+  state.counters["frames_allocating"] = framesWithAllocations;
+  state.counters["steady_allocs"] = static_cast<double>(steadyAllocations);
+  if (sites) PrintSites(costs.size());
+  game->rt.eventSource = nullptr;
+}
+// One run of 10 s of play: the first launch within the first second, its pack falling and
+// vanishing, the next pack and a second launch.
+BENCHMARK(BM_HeaviestLevelPlayed)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
