@@ -26,9 +26,9 @@ void DominoPackController::OnSetup() {
 }
 
 int DominoPackController::GetNumberOfDominoTile() const {
-  std::vector<DominoTileController*> active;
-  gameObject().GetComponentsInChildren(active);
-  return static_cast<int>(active.size());
+  scratch_.clear();
+  gameObject().GetComponentsInChildren(scratch_);
+  return static_cast<int>(scratch_.size());
 }
 
 bool DominoPackController::IsAllDominoTileStop() const {

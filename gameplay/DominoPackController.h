@@ -34,6 +34,7 @@ class DominoPackController : public platform::ComponentT<DominoPackController> {
   std::vector<platform::Ref<DominoTileController>> listDominoTileControl;
   std::vector<platform::Ref<ObstacleController>> listObstacleControl;
   std::vector<platform::Ref<ItemController>> listItemControl;
+  mutable std::vector<DominoTileController*> scratch_;  // kept between calls: counting allocates nothing
 };
 
 }  // namespace Tarquel

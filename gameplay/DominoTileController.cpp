@@ -17,6 +17,10 @@ void DominoTileController::Describe(platform::Fields<DominoTileController>& f) {
       "meshRenderer", &DominoTileController::meshRenderer)("boxCollider", &DominoTileController::boxCollider);
 }
 
+void DominoTileController::Awake() {
+  if (meshRenderer) meshRenderer->material();
+}
+
 void DominoTileController::OnSetup() {
   isRigidbodySleep_ = false;
   localPos_ = transform().localPosition();

@@ -25,6 +25,8 @@ class DominoTileController : public platform::ComponentT<DominoTileController> {
   bool IsRigidbodySleep() const { return isRigidbodySleep_; }
   bool IsPushed() const { return isHitByPlayer_ || isHitByOtherDomino_; }
 
+  /// Makes the tile's own material copy now, when the session copies its pack, not in play.
+  void Awake() override;
   void OnSetup();
   void OnReset();
   void DisableObject();

@@ -67,10 +67,17 @@ void TaskHandle::Stop() {
 // ---- Scheduler -------------------------------------------------------------------------------
 
 TaskScheduler::TaskScheduler(const Time& time) : time_(time) {
-  waiting_.reserve(1024);
-  endOfFrame_.reserve(64);
-  current_.reserve(1024);
-  kept_.reserve(1024);
+  // Room for the tasks of a busy scene made up front, so that a burst of them during play
+  // (a row of tiles all pushed at once) finds its records ready.
+  constexpr uint32_t kInitialRecords = 512;
+  for (uint32_t i = 0; i < kInitialRecords; ++i) {
+    records_.emplace_back();
+    free_.push_back(kInitialRecords - 1 - i);
+  }
+  waiting_.reserve(2048);
+  endOfFrame_.reserve(256);
+  current_.reserve(2048);
+  kept_.reserve(2048);
 }
 
 TaskScheduler::~TaskScheduler() { StopAll(); }
