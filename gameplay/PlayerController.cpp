@@ -107,11 +107,13 @@ void PlayerController::PlayerLiving() {
 void PlayerController::PlayerCompletedLevel() {
   SetPlayerState(Player_CompletedLevel);
   Sound().PlayOneSound(Sound().completedLevel);
+  ServicesManager::Instance()->ShareManager().CreateScreenshot();
 }
 
 void PlayerController::PlayerDied() {
   SetPlayerState(Player_Died);
   Sound().PlayOneSound(Sound().levelFailed);
+  ServicesManager::Instance()->ShareManager().CreateScreenshot();
 }
 
 float PlayerController::PieceWidth() const { return meshRenderer->bounds().size().x; }

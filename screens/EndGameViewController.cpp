@@ -148,8 +148,7 @@ void EndGameViewController::PlayBtn() {
 
 void EndGameViewController::ShareBtn() {
   ViewManager::Instance->PlayClickButtonSound();
-  // SHARE: the hub has no share service yet. When it has one, this press starts its platform share
-  // (Hub().ShareManager().NativeShare()); until then the press only clicks.
+  Hub().ShareManager().NativeShare();
 }
 
 void EndGameViewController::CharacterBtn() {

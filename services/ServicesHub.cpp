@@ -90,6 +90,7 @@ platform::GameObject& CreateServicesHub(platform::Scene& scene, const HubContent
   }
   sound.soundSourceSettings = content.sounds.soundSource;
   sound.musicSourceSettings = content.sounds.musicSource;
+  auto& share = object.AddComponent<ShareManager>();
   // The wrappers before the ad service: the mediation layer initialises the platform service in
   // its Start, before the ad service is first asked anything.
   auto& mediation = object.AddComponent<MediationAdController>();
@@ -104,6 +105,7 @@ platform::GameObject& CreateServicesHub(platform::Scene& scene, const HubContent
 
   hub.coinManager = &coins;
   hub.soundManager = &sound;
+  hub.shareManager = &share;
   hub.adManager = &ads;
   hub.characterContainer = &characters;
   hub.rewardCoinManager = &rewards;

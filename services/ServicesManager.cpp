@@ -22,6 +22,7 @@ T& Required(const platform::Ref<T>& service) {
 
 Tarquel::CoinManager& ServicesManager::CoinManager() const { return Required(coinManager); }
 Tarquel::SoundManager& ServicesManager::SoundManager() const { return Required(soundManager); }
+Tarquel::ShareManager& ServicesManager::ShareManager() const { return Required(shareManager); }
 Tarquel::AdManager& ServicesManager::AdManager() const { return Required(adManager); }
 Tarquel::RewardCoinManager& ServicesManager::RewardCoinManager() const { return Required(rewardCoinManager); }
 Tarquel::CharacterContainer& ServicesManager::CharacterContainer() const { return Required(characterContainer); }

@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 // Complete service types: copying the hub copies its checked references to them.
 #include "services/AdManager.h"
+#include "services/ShareManager.h"
 #include "services/CharacterContainer.h"
 #include "services/CoinManager.h"
 #include "services/RewardCoinManager.h"
@@ -24,7 +25,7 @@ class ServicesManager : public platform::ComponentT<ServicesManager> {
   // changed at run time. Services owned by other units join at their places in this order.
   platform::Ref<Tarquel::CoinManager> coinManager;
   platform::Ref<Tarquel::SoundManager> soundManager;
-  // shareManager (ShareManager) goes here.
+  platform::Ref<Tarquel::ShareManager> shareManager;
   platform::Ref<Tarquel::AdManager> adManager;
   platform::Ref<Tarquel::CharacterContainer> characterContainer;
   // dailyRewardManager (DailyRewardManager) goes here.
@@ -34,7 +35,7 @@ class ServicesManager : public platform::ComponentT<ServicesManager> {
   // an authoring fault, caught by an assert.
   Tarquel::CoinManager& CoinManager() const;
   Tarquel::SoundManager& SoundManager() const;
-  // ShareManager() goes here.
+  Tarquel::ShareManager& ShareManager() const;
   Tarquel::AdManager& AdManager() const;
   // DailyRewardManager() goes here.
   Tarquel::RewardCoinManager& RewardCoinManager() const;

@@ -1,0 +1,65 @@
+#include "services/ShareManager.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Browser.h"
+#include "platform/device/DataFolder.h"
+#include "platform/device/ShareSheet.h"
+#include "platform/device/UrlEscape.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/Image.h"
+#include "platform/render/Window.h"
+#include "services/PreferenceKey.h"
+#include "services/Preferences.h"
+
+namespace Tarquel {
+
+void ShareManager::Describe(platform::Fields<ShareManager>& f) {
+  f("shareText", &ShareManager::shareText)("shareSubject", &ShareManager::shareSubject)("appUrl", &ShareManager::appUrl)(
+      "titterAddress", &ShareManager::titterAddress)("textToDisplay", &ShareManager::textToDisplay)(
+      "tweetLanguage", &ShareManager::tweetLanguage)("fbAppID", &ShareManager::fbAppID)("caption", &ShareManager::caption)(
+      "pictureUrl", &ShareManager::pictureUrl)("description", &ShareManager::description)(
+      "screenshotName", &ShareManager::screenshotName)("feedDialogAddress", &ShareManager::feedDialogAddress);
+}
+
+void ShareManager::CreateScreenshot() { StartCoroutine(CRTakeScreenshot()); }
+
+platform::Task ShareManager::CRTakeScreenshot() {
+  co_await platform::WaitForEndOfFrame();
+  const platform::Window* window = runtime().Get<platform::Window>();
+  const platform::DataFolder* folder = runtime().Get<platform::DataFolder>();
+  // Headless there is no finished frame to read: no picture is kept.
+  if (window == nullptr || folder == nullptr || !platform::HasGlContext()) co_return;
+  const platform::Image image = platform::CaptureFramebuffer(0, window->drawableSize());
+  const std::string path = folder->Path(screenshotName).string();
+  if (platform::Status s = platform::WritePng(image, path); !s) {
+    platform::LogWarning(s.error().message);
+    co_return;
+  }
+  screenshotPath_ = path;
+}
+
+void ShareManager::NativeShare() {
+  currentLevel = Preferences(*this).GetInt(PreferenceKey::SAVED_LEVEL_PPK, 0);
+  platform::ShareRequest request;
+  request.AddFile(screenshotPath_);
+  request.SetSubject(shareSubject);
+  request.SetText("I reached Level [" + std::to_string(currentLevel) + "]" + shareText + " " + appUrl);
+  if (platform::ShareSheet* sheet = runtime().Get<platform::ShareSheet>()) sheet->Share(request);
+}
+
+void ShareManager::TwitterShare() {
+  const std::string url = titterAddress + "?text=" + platform::UrlEscape(textToDisplay) +
+                          "&amp;lang=" + platform::UrlEscape(tweetLanguage);
+  if (platform::Browser* browser = runtime().Get<platform::Browser>()) (void)browser->OpenUrl(url);
+}
+
+void ShareManager::FacebookShare() {
+  std::string url = feedDialogAddress + "?app_id=" + fbAppID + "&link=" + appUrl;
+  if (!pictureUrl.empty()) url += "&picture=" + pictureUrl;
+  url += "&caption=" + caption + "&description=" + description;
+  if (platform::Browser* browser = runtime().Get<platform::Browser>()) (void)browser->OpenUrl(url);
+}
+
+}  // namespace Tarquel

@@ -1,0 +1,48 @@
+#pragma once
+// Keeps a picture of the last moment a run ended and shares the reached level: through the share
+// sheet (with that picture), a microblog's post composer or a social network's feed dialog, both
+// opened in the browser. It also holds the game's store address, which the rate button opens.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
+
+namespace Tarquel {
+
+class ShareManager : public platform::ComponentT<ShareManager> {
+ public:
+  std::string shareText = "Can you beat my score!!!";
+  std::string shareSubject = "Share With";
+  int32_t currentLevel = 0;  ///< the saved level read at the last native share
+  std::string appUrl;        ///< the game's store address (configuration)
+  /// The post composer's address: /intent/tweet on the microblog's web host (configuration).
+  std::string titterAddress = "https://microblog.example/intent/tweet";
+  std::string textToDisplay = "Hey Guys! Check out my score: ";
+  std::string tweetLanguage = "en";
+  std::string fbAppID;
+  std::string caption = "Check out My New Score: ";
+  std::string pictureUrl = "https://pictures.example/share.png";
+  std::string description = "Enjoy Fun, free games! Challenge yourself or share with friends. Fun and easy to use games.";
+  std::string screenshotName = "screenshot.png";
+  /// The feed dialog's address: /dialog/feed on the social network's web host (configuration).
+  std::string feedDialogAddress = "https://social.example/dialog/feed";
+
+  const std::string& AppUrl() const { return appUrl; }
+  /// The full path of the last picture written in this run; empty until then.
+  const std::string& ScreenshotPath() const { return screenshotPath_; }
+
+  /// Captures the finished frame at its end and writes it as PNG into the data folder.
+  void CreateScreenshot();
+  void NativeShare();
+  void TwitterShare();
+  void FacebookShare();
+
+  static void Describe(platform::Fields<ShareManager>& f);
+
+ private:
+  platform::Task CRTakeScreenshot();
+  std::string screenshotPath_;
+};
+
+}  // namespace Tarquel
