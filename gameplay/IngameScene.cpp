@@ -45,11 +45,11 @@ platform::Status ReadList(platform::Runtime& runtime, const std::string& file, c
 }
 
 platform::MeshPtr Shape(platform::Runtime& runtime, platform::MeshShape shape, glm::vec3 size, float radius = 0) {
-  platform::MeshSpec spec;
-  spec.shape = shape;
-  spec.size = size;
-  spec.radius = radius;
-  return platform::RenderWorld::Of(runtime).meshes().Get(spec);
+  platform::MeshDesc desc;
+  desc.shape = shape;
+  desc.size = size;
+  desc.radius = radius;
+  return platform::RenderWorld::Of(runtime).meshes().Get(desc);
 }
 
 platform::MaterialPtr NamedMaterial(platform::Runtime& runtime, const char* name) {

@@ -45,12 +45,12 @@ Result<AudioClipPtr> AudioClip::FromRWops(std::string name, std::string what, SD
     return AudioClipPtr(new AudioClip(std::move(name), length, chunk));
   }
   // No mixer: decode with SDL alone so that a damaged file is still reported, then keep the length only.
-  SDL_AudioSpec spec;
+  SDL_AudioSpec desc;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &bytes))
+  if (!SDL_LoadWAV_RW(rw, 1, &desc, &buffer, &bytes))
     return Error{"audio clip " + what + ": cannot decode: " + SDL_GetError()};
-  const double length = SecondsOf(bytes, spec.freq, spec.format, spec.channels);
+  const double length = SecondsOf(bytes, desc.freq, desc.format, desc.channels);
   SDL_FreeWAV(buffer);
   if (length <= 0) return Error{"audio clip " + what + ": holds no samples"};
   return AudioClipPtr(new AudioClip(std::move(name), length, nullptr));

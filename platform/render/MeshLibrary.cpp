@@ -41,50 +41,50 @@ std::string_view MeshShapeName(MeshShape shape) {
   return "?";
 }
 
-MeshPtr BuildMesh(const MeshSpec& spec) {
-  const glm::vec3 half = spec.size * 0.5f;
+MeshPtr BuildMesh(const MeshDesc& desc) {
+  const glm::vec3 half = desc.size * 0.5f;
   MeshBuilder b;
-  switch (spec.shape) {
+  switch (desc.shape) {
     case MeshShape::Box:
       b.AddRoundedBox(half, 0.0f, 1);
       break;
     case MeshShape::BevelledBox:
       // One step per quarter turn, smoothly shaded, reads as a bevel that catches the light; more
       // steps would triple the triangles of every tile for no visible gain.
-      b.AddRoundedBox(half, spec.radius, 1);
+      b.AddRoundedBox(half, desc.radius, 1);
       break;
     case MeshShape::RoundedCube:
-      b.AddRoundedBox(half, spec.radius, 6);
+      b.AddRoundedBox(half, desc.radius, 6);
       break;
     case MeshShape::Sphere:
       b.AddSphere(half.x, 32, 20);
       break;
     case MeshShape::Cylinder:
-      b.AddCylinder(half.x, spec.size.y, spec.radius, 28);
+      b.AddCylinder(half.x, desc.size.y, desc.radius, 28);
       break;
     case MeshShape::Capsule:
-      b.AddCapsule(half.x, spec.size.y, 28, 20);
+      b.AddCapsule(half.x, desc.size.y, 28, 20);
       break;
     case MeshShape::Plane: {
-      const float longest = std::max(spec.size.x, spec.size.z);
-      b.AddPlane(spec.size.x, spec.size.z, std::clamp(static_cast<int>(longest / 4.0f), 1, 16));
+      const float longest = std::max(desc.size.x, desc.size.z);
+      b.AddPlane(desc.size.x, desc.size.z, std::clamp(static_cast<int>(longest / 4.0f), 1, 16));
       break;
     }
     case MeshShape::WallStrip: {
       // Rounded edges give the long wall a soft highlight along its top, which the camera sees most.
-      const float r = std::clamp(spec.radius, 0.0f, std::min(half.x, half.y));
+      const float r = std::clamp(desc.radius, 0.0f, std::min(half.x, half.y));
       b.AddRoundedBox(half, r, 3);
       break;
     }
     case MeshShape::Character:
-      return BuildCharacterShape(std::clamp(spec.variant, 0, kCharacterShapeCount - 1));
+      return BuildCharacterShape(std::clamp(desc.variant, 0, kCharacterShapeCount - 1));
   }
-  return b.Build(std::string(MeshShapeName(spec.shape)));
+  return b.Build(std::string(MeshShapeName(desc.shape)));
 }
 
-MeshPtr MeshLibrary::Get(const MeshSpec& spec) {
-  MeshPtr& slot = meshes_[spec];
-  if (!slot) slot = BuildMesh(spec);
+MeshPtr MeshLibrary::Get(const MeshDesc& desc) {
+  MeshPtr& slot = meshes_[desc];
+  if (!slot) slot = BuildMesh(desc);
   return slot;
 }
 

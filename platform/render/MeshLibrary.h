@@ -26,12 +26,12 @@ enum class MeshShape {
 };
 
 /// What a mesh looks like; equal descriptions share one mesh.
-struct MeshSpec {
+struct MeshDesc {
   MeshShape shape = MeshShape::Box;
   glm::vec3 size{1.0f};
   float radius = 0.0f;
   int variant = 0;
-  friend bool operator<(const MeshSpec& a, const MeshSpec& b) {
+  friend bool operator<(const MeshDesc& a, const MeshDesc& b) {
     return std::tie(a.shape, a.size.x, a.size.y, a.size.z, a.radius, a.variant) <
            std::tie(b.shape, b.size.x, b.size.y, b.size.z, b.radius, b.variant);
   }
@@ -41,18 +41,18 @@ struct MeshSpec {
 std::optional<MeshShape> MeshShapeFromName(std::string_view name);
 std::string_view MeshShapeName(MeshShape shape);
 
-/// Builds a new mesh for `spec` (not shared).
-MeshPtr BuildMesh(const MeshSpec& spec);
+/// Builds a new mesh for `desc` (not shared).
+MeshPtr BuildMesh(const MeshDesc& desc);
 
 /// Shared meshes by description. One library per application (or per test), never global.
 class MeshLibrary {
  public:
-  /// The mesh for `spec`, built on first request.
-  MeshPtr Get(const MeshSpec& spec);
+  /// The mesh for `desc`, built on first request.
+  MeshPtr Get(const MeshDesc& desc);
   size_t size() const { return meshes_.size(); }
 
  private:
-  std::map<MeshSpec, MeshPtr> meshes_;
+  std::map<MeshDesc, MeshPtr> meshes_;
 };
 
 }  // namespace platform

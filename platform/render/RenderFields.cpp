@@ -80,24 +80,24 @@ Result<MaterialPtr> ReadMaterial(const nlohmann::json& v, LoadContext& ctx) {
 
 Status FieldTraits<MeshPtr>::Load(MeshPtr& out, const nlohmann::json& v, LoadContext& ctx) {
   if (ctx.runtime == nullptr) return ctx.Fail("meshes can only be read into a runtime");
-  MeshSpec spec;
+  MeshDesc desc;
   std::string shape;
   if (v.is_string()) {
     shape = v.get<std::string>();
   } else if (v.is_object()) {
     if (Status s = CheckKeys(v, {"shape", "size", "radius", "variant"}, ctx); !s) return s;
     if (Status s = Optional(v, "shape", shape, ctx); !s) return s;
-    if (Status s = Optional(v, "size", spec.size, ctx); !s) return s;
-    if (Status s = Optional(v, "radius", spec.radius, ctx); !s) return s;
+    if (Status s = Optional(v, "size", desc.size, ctx); !s) return s;
+    if (Status s = Optional(v, "radius", desc.radius, ctx); !s) return s;
     if (const auto it = v.find("variant"); it != v.end()) {
       if (it->is_number_integer()) {
-        spec.variant = it->get<int>();
+        desc.variant = it->get<int>();
       } else {
-        spec.variant = -1;
+        desc.variant = -1;
         for (int i = 0; i < kCharacterShapeCount; ++i)
-          if (it->is_string() && it->get<std::string>() == CharacterShapeName(i)) spec.variant = i;
+          if (it->is_string() && it->get<std::string>() == CharacterShapeName(i)) desc.variant = i;
       }
-      if (spec.variant < 0 || spec.variant >= kCharacterShapeCount)
+      if (desc.variant < 0 || desc.variant >= kCharacterShapeCount)
         return ctx.Fail("variant names no character shape");
     }
   } else {
@@ -105,8 +105,8 @@ Status FieldTraits<MeshPtr>::Load(MeshPtr& out, const nlohmann::json& v, LoadCon
   }
   const auto found = MeshShapeFromName(shape);
   if (!found) return ctx.Fail("no mesh shape named '" + shape + "'");
-  spec.shape = *found;
-  out = RenderWorld::Of(*ctx.runtime).meshes().Get(spec);
+  desc.shape = *found;
+  out = RenderWorld::Of(*ctx.runtime).meshes().Get(desc);
   return {};
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 struct MeshCase {
   std::string name;
-  MeshSpec spec;
+  MeshDesc desc;
   glm::vec3 size;  // expected size of the bounds
   bool closed;
 };
@@ -41,7 +41,7 @@ class ProceduralMesh : public ::testing::TestWithParam<MeshCase> {};
 
 TEST_P(ProceduralMesh, IsWellFormed) {
   const MeshCase& c = GetParam();
-  const MeshPtr mesh = BuildMesh(c.spec);
+  const MeshPtr mesh = BuildMesh(c.desc);
   ASSERT_FALSE(mesh->indices().empty());
   for (uint32_t i : mesh->indices()) ASSERT_LT(i, mesh->vertices().size());
   for (const Vertex& v : mesh->vertices()) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
@@ -59,7 +59,7 @@ TEST_P(ProceduralMesh, IsWellFormed) {
 
 TEST_P(ProceduralMesh, SurfaceIsClosedUnlessOpenByDesign) {
   const MeshCase& c = GetParam();
-  const MeshPtr mesh = BuildMesh(c.spec);
+  const MeshPtr mesh = BuildMesh(c.desc);
   // Weld by position (seams duplicate vertices for their normals and texture), then every edge
   // walked one way by a triangle must be walked the other way by another: no holes, no flaps.
   std::map<std::tuple<long, long, long>, int> ids;
@@ -87,9 +87,9 @@ TEST_P(ProceduralMesh, SurfaceIsClosedUnlessOpenByDesign) {
 
 TEST_P(ProceduralMesh, BoundsHaveTheSizeAsked) {
   const MeshCase& c = GetParam();
-  const MeshPtr mesh = BuildMesh(c.spec);
+  const MeshPtr mesh = BuildMesh(c.desc);
   const Bounds& b = mesh->bounds();
-  if (c.spec.shape == MeshShape::Character) {
+  if (c.desc.shape == MeshShape::Character) {
     // Characters replace the one-unit piece, so they must fit its space and nearly fill it.
     EXPECT_LE(glm::length(b.center), 0.1f);
     for (int axis = 0; axis < 3; ++axis) {
@@ -108,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ProceduralMesh, ::testing::ValuesIn(Cases()),
 
 TEST(MeshLibrary, EqualDescriptionsShareOneMesh) {
   MeshLibrary library;
-  const MeshSpec tile{MeshShape::BevelledBox, {0.1f, 1, 0.5f}, 0.03f};
+  const MeshDesc tile{MeshShape::BevelledBox, {0.1f, 1, 0.5f}, 0.03f};
   const MeshPtr a = library.Get(tile);
   EXPECT_EQ(library.Get(tile), a);
-  MeshSpec thicker = tile;
+  MeshDesc thicker = tile;
   thicker.size.x = 0.2f;
   EXPECT_NE(library.Get(thicker), a);
   EXPECT_NE(library.Get({MeshShape::Character, glm::vec3(1), 0, 1}), library.Get({MeshShape::Character, glm::vec3(1), 0, 2}));
