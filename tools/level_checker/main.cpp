@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
       packs.push_back(root.get());
 
   int unclearable = 0;
-  std::printf("%-14s %8s %9s  %s\n", "pack", "cleared", "toppled", "best launch (angle, distance)");
+  std::printf("%-14s %8s %9s  %s\n", "pack", "cleared", "toppled", "a launch that clears it (angle, distance)");
   for (platform::GameObject* pack : packs) {
     Tarquel::LevelConfig level;
     level.listDominoPackTemplate = {pack};
