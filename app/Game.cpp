@@ -154,6 +154,8 @@ int RunGame(const Options& options) {
     runtime.StartScene(start);
     WindowedRun run;
     run.frames = options.frames;
+    // A scripted or captured run is a reproducible one: the same frames as headless.
+    run.fixedStep = script != nullptr || !options.screenshot.empty();
     if (script) {
       auto feed = runtime.eventSource;
       run.scriptFeed = [feed](platform::Runtime& rt) { feed(rt); };

@@ -102,7 +102,8 @@ void RunWindowed(platform::Runtime& runtime, platform::Window& window, const Win
     }
     const Uint64 now = SDL_GetPerformanceCounter();
     // A long hitch (a debugger, a slow disk) is not made up for in one giant step.
-    const double dt = std::clamp(static_cast<double>(now - last) / frequency, 1.0 / 240.0, 0.1);
+    const double dt =
+        run.fixedStep ? 1.0 / 60.0 : std::clamp(static_cast<double>(now - last) / frequency, 1.0 / 240.0, 0.1);
     last = now;
     runtime.eventSource = pump;
     runtime.Frame(dt);

@@ -14,6 +14,8 @@ namespace app {
 
 struct WindowedRun {
   std::optional<int> frames;  ///< stop after this many frames
+  /// Every frame steps 1/60 s whatever the clock says, so a scripted run plays as it does headless.
+  bool fixedStep = false;
   /// Feeds scripted events too (after the window's own), when a script was given.
   std::function<void(platform::Runtime&)> scriptFeed;
   /// Called after the last frame has been drawn (the screenshot option).
