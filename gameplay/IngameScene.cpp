@@ -105,7 +105,7 @@ void BuildIngameWorld(platform::Scene& scene, const IngameContent& content) {
   auto& topFilter = groundTop.AddComponent<platform::MeshFilter>();
   auto& topRenderer = groundTop.AddComponent<platform::MeshRenderer>();
   platform::GameObject& groundBottom = scene.CreateObject("Bottom", &ground);
-  groundBottom.transform().SetLocalPosition({0, -0.02f, 0});
+  groundBottom.transform().SetLocalPosition({0, -0.27f, 0});  // a 0.5 slab whose top lies just under the top layer
   auto& bottomFilter = groundBottom.AddComponent<platform::MeshFilter>();
   auto& bottomRenderer = groundBottom.AddComponent<platform::MeshRenderer>();
   platform::GameObject& floorBody = scene.CreateObject("FloorCollider", &ground);
