@@ -5,6 +5,8 @@
 // same registry as the content) before the scene starts, and tweak the scene's components between
 // its creation and its first frame, which is where their start-up runs.
 #include <gtest/gtest.h>
+
+#include "../support/TempDir.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -120,22 +122,7 @@ inline nlohmann::json Pack(const std::string& name, nlohmann::json children) {
   return {{"name", name}, {"components", {{{"type", "DominoPackController"}}}}, {"children", std::move(children)}};
 }
 
-/// A fresh temporary folder, removed with the object.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gameplay-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testsupport::TempDir;
 
 class GameplayTest : public ::testing::Test {
  protected:

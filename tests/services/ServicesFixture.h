@@ -1,6 +1,8 @@
 #pragma once
 // A headless runtime with a store, a silent audio device and the service hub, for the service tests.
 #include <gtest/gtest.h>
+
+#include "../support/TempDir.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -26,22 +28,7 @@ inline platform::AudioClipPtr TestClip(const std::string& name) {
   return clip ? *clip : platform::AudioClip::Empty(name);
 }
 
-/// A fresh temporary folder, removed with the object.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "services-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testsupport::TempDir;
 
 class ServicesTest : public ::testing::Test {
  protected:
