@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,13 +26,11 @@ class AudioClipTest : public ::testing::TestWithParam<bool> {
     AudioDeviceDef def;
     def.silent = GetParam();
     device = std::make_unique<AudioDevice>(def);
-    dir = fs::temp_directory_path() / ("dominoes_audio_clip_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       (GetParam() ? "_silent" : "_open"));
-    fs::create_directories(dir);
+    dir = folder.path();  // a folder of its own: CTest runs these cases side by side
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::unique_ptr<AudioDevice> device;
+  testsupport::TempDir folder{"dominoes-audio-clip"};
   fs::path dir;
 };
 

@@ -1,6 +1,10 @@
 // Runs the sound synthesizer as the build does and checks every file it writes.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "../support/TempDir.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -71,12 +75,13 @@ int RunSynth(const std::string& arguments) { return std::system((std::string("\"
 
 class SynthTest : public ::testing::Test {
  protected:
+  // A folder of its own per process: CTest runs the cases of this suite side by side.
   static void SetUpTestSuite() {
-    dir = fs::temp_directory_path() / ("dominoes_synth_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(dir);
+    folder = std::make_unique<testsupport::TempDir>("dominoes-synth-test");
+    dir = folder->path();
     exitCode = RunSynth("--out \"" + dir.string() + "\"");
   }
-  static void TearDownTestSuite() { fs::remove_all(dir); }
+  static void TearDownTestSuite() { folder.reset(); }
 
   static Wav Load(const char* name) {
     Wav wav;
@@ -84,6 +89,7 @@ class SynthTest : public ::testing::Test {
     return wav;
   }
 
+  static inline std::unique_ptr<testsupport::TempDir> folder;
   static inline fs::path dir;
   static inline int exitCode = -1;
 };
