@@ -1,7 +1,8 @@
 #include "app/Options.h"
 
+#include "platform/ads/AdMediationService.h"
+
 #include <charconv>
-#include <cstring>
 
 namespace app {
 
@@ -91,11 +92,7 @@ platform::Result<Options> ParseOptions(int argc, char** argv) {
       if (!value(o.screenshot)) return fail("--screenshot needs a file");
     } else if (arg == "--ads") {
       if (!value(o.ads)) return fail("--ads needs always, never or delay:SECONDS");
-      long long unused;
-      (void)unused;
-      const bool delayOk = o.ads.rfind("delay:", 0) == 0 && o.ads.size() > 6;
-      if (o.ads != "always" && o.ads != "never" && !delayOk)
-        return fail("--ads needs always, never or delay:SECONDS, got '" + o.ads + "'");
+      if (auto fill = platform::AdFill::Parse(o.ads); !fill) return fail("--ads: " + fill.error().message);
     } else {
       return fail("unknown option '" + arg + "'");
     }

@@ -27,8 +27,6 @@ void RunWindowed(platform::Runtime& runtime, platform::Window& window, const Win
   PointerState pointer;
   bool suspended = false;
   bool quit = false;
-  bool* suspendedPtr = &suspended;
-  bool* quitPtr = &quit;
 
   auto suspend = [&] {
     if (suspended) return;
@@ -40,14 +38,14 @@ void RunWindowed(platform::Runtime& runtime, platform::Window& window, const Win
     while (SDL_PollEvent(&e)) {
       platform::Input& in = rt.input();
       switch (e.type) {
-        case SDL_QUIT: *quitPtr = true; break;
+        case SDL_QUIT: quit = true; break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND: suspend(); break;
-        case SDL_APP_DIDENTERFOREGROUND: *suspendedPtr = false; break;
+        case SDL_APP_DIDENTERFOREGROUND: suspended = false; break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) suspend();
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-            *suspendedPtr = false;
+            suspended = false;
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) in.SetScreenSize(window.drawableSize());
           break;
         case SDL_KEYDOWN:

@@ -1,5 +1,6 @@
 #include "gameplay/EffectManager.h"
 
+#include "gameplay/SceneSingleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/ParticleSystem.h"
@@ -14,12 +15,11 @@ void EffectManager::Describe(platform::Fields<EffectManager>& f) {
 }
 
 void EffectManager::Awake() {
-  if (EffectManager* older = instance_.get(); older != nullptr && older != this) runtime().Destroy(older->gameObject());
-  instance_ = this;
+  TakeSceneInstance(instance_, *this);
 }
 
 void EffectManager::OnDestroy() {
-  if (instance_.UncheckedPointer() == this) instance_.reset();
+  ReleaseSceneInstance(instance_, *this);
 }
 
 void EffectManager::PlayCubeSmokeEffect(const platform::Vector3& pos) { Play(*cubeSmokeEffectTemplate, listCubeSmokeEffect, pos); }

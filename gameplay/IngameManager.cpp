@@ -1,5 +1,6 @@
 #include "gameplay/IngameManager.h"
 
+#include "gameplay/SceneSingleton.h"
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -38,12 +39,11 @@ void IngameManager::Describe(platform::Fields<IngameManager>& f) {
 }
 
 void IngameManager::Awake() {
-  if (IngameManager* older = instance_.get(); older != nullptr && older != this) runtime().Destroy(older->gameObject());
-  instance_ = this;
+  TakeSceneInstance(instance_, *this);
 }
 
 void IngameManager::OnDestroy() {
-  if (instance_.UncheckedPointer() == this) instance_.reset();
+  ReleaseSceneInstance(instance_, *this);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "gameplay/PlayerController.h"
 
+#include "gameplay/SceneSingleton.h"
 #include <nlohmann/json.hpp>
 
 #include "gameplay/DominoTileController.h"
@@ -40,14 +41,13 @@ void PlayerController::Describe(platform::Fields<PlayerController>& f) {
 }
 
 void PlayerController::Awake() {
-  if (PlayerController* older = instance_.get(); older != nullptr && older != this) runtime().Destroy(older->gameObject());
-  instance_ = this;
+  TakeSceneInstance(instance_, *this);
   points_.reserve(kMaxFolds + 2);
   listMarker.reserve(128);
 }
 
 void PlayerController::OnDestroy() {
-  if (instance_.UncheckedPointer() == this) instance_.reset();
+  ReleaseSceneInstance(instance_, *this);
 }
 
 void PlayerController::OnEnable() {

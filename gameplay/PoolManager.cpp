@@ -1,5 +1,6 @@
 #include "gameplay/PoolManager.h"
 
+#include "gameplay/SceneSingleton.h"
 #include "gameplay/IngameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -15,12 +16,11 @@ void PoolManager::Describe(platform::Fields<PoolManager>& f) {
 }
 
 void PoolManager::Awake() {
-  if (PoolManager* older = instance_.get(); older != nullptr && older != this) runtime().Destroy(older->gameObject());
-  instance_ = this;
+  TakeSceneInstance(instance_, *this);
 }
 
 void PoolManager::OnDestroy() {
-  if (instance_.UncheckedPointer() == this) instance_.reset();
+  ReleaseSceneInstance(instance_, *this);
 }
 
 template <class T>

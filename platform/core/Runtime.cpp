@@ -89,6 +89,29 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& source, Scene& scene, Tr
 }  // namespace
 
 GameObject& Runtime::Instantiate(const GameObject& source, Transform* parent, Scene* scene) {
+  GameObject& copy = CopyTree(source, parent, scene);
+  WakeCopy(copy);
+  return copy;
+}
+
+GameObject& Runtime::Instantiate(const GameObject& source, const Vector3& position, const Quaternion& rotation,
+                                 Transform* parent) {
+  // Placed before it wakes, so that Awake sees the final pose.
+  GameObject& copy = CopyTree(source, parent, nullptr);
+  copy.transform().SetPosition(position);
+  copy.transform().SetRotation(rotation);
+  WakeCopy(copy);
+  return copy;
+}
+
+void Runtime::WakeCopy(GameObject& copy) {
+  if (copy.activeSelf_ && copy.ParentActive()) {
+    copy.SetActiveInHierarchyFlags(true);
+    copy.DeliverActivation();
+  }
+}
+
+GameObject& Runtime::CopyTree(const GameObject& source, Transform* parent, Scene* scene) {
   Scene& target = parent ? parent->gameObject().scene() : (scene ? *scene : *active_);
   TreeCopy copy;
 
@@ -130,25 +153,7 @@ GameObject& Runtime::Instantiate(const GameObject& source, Transform* parent, Sc
     target.roots_.push_back(std::move(root));
   }
   result.transform().MarkDirty();
-  const bool active = result.activeSelf_ && result.ParentActive();
-  if (active) {
-    result.SetActiveInHierarchyFlags(true);
-    result.DeliverActivation();
-  }
   return result;
-}
-
-GameObject& Runtime::Instantiate(const GameObject& source, const Vector3& position, const Quaternion& rotation,
-                                 Transform* parent) {
-  // Place before activation, so that Awake sees the final pose.
-  const bool wasActive = source.activeSelf_;
-  const_cast<GameObject&>(source).activeSelf_ = false;
-  GameObject& copy = Instantiate(source, parent, nullptr);
-  const_cast<GameObject&>(source).activeSelf_ = wasActive;
-  copy.transform().SetPosition(position);
-  copy.transform().SetRotation(rotation);
-  copy.SetActive(wasActive);
-  return copy;
 }
 
 namespace {

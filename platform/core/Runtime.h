@@ -106,6 +106,10 @@ class Runtime {
       for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
   }
+  /// The copied tree attached where it belongs, not yet awoken.
+  GameObject& CopyTree(const GameObject& source, Transform* parent, Scene* scene);
+  /// Awakes and enables a copy that is active in its hierarchy.
+  void WakeCopy(GameObject& copy);
   void RunStarts();
   void RunUpdates();
   void FixedSteps();
