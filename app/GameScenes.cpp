@@ -9,7 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshFilter.h"
-#include "screens/CharacterController.h"
+#include "gameplay/CharacterController.h"
 #include "screens/Interface.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"

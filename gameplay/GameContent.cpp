@@ -13,7 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderFields.h"
-#include "screens/CharacterController.h"
+#include "gameplay/CharacterController.h"
 
 namespace Tarquel {
 

@@ -7,7 +7,7 @@
 #include "gameplay/EffectManager.h"
 #include "gameplay/GameContent.h"
 #include "gameplay/IngameManager.h"
-#include "gameplay/OnlyForThisButton.h"
+#include "screens/OnlyForThisButton.h"
 #include "gameplay/PoolManager.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/core/GameObject.h"
@@ -17,7 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "screens/CharacterController.h"
+#include "gameplay/CharacterController.h"
 #include "services/ServicesManager.h"
 
 namespace Tarquel {

@@ -1,7 +1,7 @@
 #include "screens/IngameViewController.h"
 
 #include "gameplay/IngameManager.h"
-#include "gameplay/OnlyForThisButton.h"
+#include "screens/OnlyForThisButton.h"
 #include "platform/core/GameObject.h"
 
 namespace Tarquel {

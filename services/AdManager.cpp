@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gameplay/IngameManager.h"
-#include "gameplay/OnlyForThisButton.h"
+#include "screens/OnlyForThisButton.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Random.h"

@@ -6,7 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 // Complete type for the checked references; only the header is used, nothing of the screens library.
-#include "screens/CharacterController.h"
+#include "gameplay/CharacterController.h"
 
 namespace Tarquel {
 

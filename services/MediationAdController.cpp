@@ -1,6 +1,6 @@
 #include "services/MediationAdController.h"
 
-#include "gameplay/OnlyForThisButton.h"
+#include "screens/OnlyForThisButton.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"

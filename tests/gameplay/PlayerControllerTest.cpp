@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "GameplayFixture.h"
-#include "gameplay/OnlyForThisButton.h"
+#include "screens/OnlyForThisButton.h"
 
 namespace gameplaytest {
 namespace {

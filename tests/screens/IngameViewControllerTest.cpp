@@ -1,7 +1,7 @@
 // The in-game screen's switch between its sub-screens, driven by the session's state event, and
 // the road out of a run through the end-of-level buttons.
 #include "IngameFixture.h"
-#include "gameplay/OnlyForThisButton.h"
+#include "screens/OnlyForThisButton.h"
 
 namespace screenstest {
 namespace {

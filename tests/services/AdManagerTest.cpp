@@ -15,7 +15,7 @@
 #include "ServicesFixture.h"
 #include "gameplay/DominoPackController.h"
 #include "gameplay/IngameManager.h"
-#include "gameplay/OnlyForThisButton.h"
+#include "screens/OnlyForThisButton.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/core/Log.h"
 #include "platform/device/Random.h"

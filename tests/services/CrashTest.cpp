@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "ServicesFixture.h"
-#include "screens/CharacterController.h"
+#include "gameplay/CharacterController.h"
 
 namespace servicestest {
 namespace {

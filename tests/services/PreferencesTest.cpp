@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "ServicesFixture.h"
-#include "screens/CharacterController.h"
+#include "gameplay/CharacterController.h"
 #include "services/PreferenceKey.h"
 
 namespace servicestest {

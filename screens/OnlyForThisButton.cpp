@@ -1,4 +1,4 @@
-#include "gameplay/OnlyForThisButton.h"
+#include "screens/OnlyForThisButton.h"
 
 #include "gameplay/PlayerController.h"
 #include "platform/core/GameObject.h"

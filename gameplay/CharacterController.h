@@ -1,7 +1,7 @@
 #pragma once
 // One character skin: its record (name, price, place in the list) and its ownership in the store.
-// The services hold checked references to characters and include this header without linking the
-// screens library, so this class keeps every virtual function inline (none defined in the .cpp).
+// The piece, the home backdrop, the character screen and the hub's character container all read it,
+// so it lives with gameplay's shared records.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "screens/CharacterController.h"
+#include "gameplay/CharacterController.h"
 
 #include "services/Preferences.h"
 #include "services/ServicesManager.h"
