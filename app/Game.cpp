@@ -20,6 +20,7 @@
 #include "platform/device/ShareSheet.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
+#include "app/CharacterPictures.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/store/PreferenceStore.h"
@@ -98,6 +99,7 @@ int RunGame(const Options& options) {
     return 1;
   }
   RegisterGameScenes(runtime, assets);
+  CharacterPictures::Name(ui, assets.hub.characterControls);
   const std::string start = options.scene.empty() ? "Home" : options.scene;
   if (!runtime.scenes().IsRegistered(start)) {
     platform::LogError("--scene: no scene named '" + start + "'");
@@ -145,6 +147,9 @@ int RunGame(const Options& options) {
     }
     if (platform::Status s = ui.InitGraphics(); !s) platform::LogWarning(s.error().message);
     platform::SceneRenderer sceneRenderer(**renderer);
+    CharacterPictures pictures;
+    if (platform::Status s = pictures.Render(sceneRenderer, ui, assets.hub.characterControls); !s)
+      platform::LogWarning(s.error().message);
     platform::Window& win = **window;
     runtime.render = [&](platform::Runtime& rt) {
       const glm::ivec2 size = win.drawableSize();
@@ -174,6 +179,7 @@ int RunGame(const Options& options) {
     }
     RunWindowed(runtime, **window, run);
     runtime.render = nullptr;
+    pictures.Release(ui);
     ui.ShutdownGraphics();
     if (script && !script->failure().empty()) {
       platform::LogError(script->failure());

@@ -12,7 +12,12 @@
 #include "gameplay/CharacterController.h"
 #include "screens/Interface.h"
 #include "screens/SceneLoader.h"
+#include "screens/CharacterManager.h"
 #include "screens/SceneStartReporter.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
 
 namespace app {
 
@@ -42,6 +47,34 @@ void InstallColliderMeshes() {
     }
     return cached;
   });
+}
+
+// The character scene's world: a camera above the stand, so that the character stands in the free
+// band between the top bar and the list; a sun; the sky; and the turning stand with its plinth.
+void BuildCharacterStand(platform::Scene& scene) {
+  platform::Runtime& runtime = scene.runtime();
+  platform::GameObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.SetTag("MainCamera");
+  cameraObject.transform().SetPosition({0, 1.0f, -4.6f});
+  cameraObject.transform().SetEulerAngles({22, 0, 0});
+  cameraObject.AddComponent<platform::Camera>().fieldOfView = 40;
+  platform::GameObject& sun = scene.CreateObject("Directional Light");
+  sun.transform().SetEulerAngles({50, -30, 0});
+  sun.AddComponent<platform::Light>();
+
+  platform::RenderWorld& world = platform::RenderWorld::Of(runtime);
+  platform::GameObject& background = scene.CreateObject("Background");
+  background.AddComponent<platform::MeshFilter>().SetSharedMesh(world.meshes().Get({.shape = platform::MeshShape::Plane, .size = {1, 0, 1}}));
+  background.AddComponent<platform::MeshRenderer>().SetSharedMaterial(world.FindMaterial("Background"));
+
+  platform::GameObject& stand = scene.CreateObject("CharacterManager");
+  platform::GameObject& plinth = scene.CreateObject("Plinth");
+  plinth.transform().SetParent(&stand.transform(), false);
+  plinth.transform().SetLocalPosition({0, -0.62f, 0});
+  plinth.AddComponent<platform::MeshFilter>().SetSharedMesh(
+      world.meshes().Get({.shape = platform::MeshShape::RoundedCube, .size = {1.7f, 0.24f, 1.7f}, .radius = 0.1f}));
+  plinth.AddComponent<platform::MeshRenderer>().SetSharedMaterial(world.FindMaterial("Wall_GRAY"));
+  stand.AddComponent<Tarquel::CharacterManager>();
 }
 
 void AddCommon(platform::Scene& scene, GameAssets& assets) {
@@ -88,7 +121,7 @@ void RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets) {
   });
   scenes.Register("Character", [&assets](platform::Scene& s) {
     AddCommon(s, assets);
-    s.CreateObject("CharacterManager").AddComponent<Tarquel::SceneStartReporter>();
+    BuildCharacterStand(s);
   });
 }
 

@@ -14,6 +14,11 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderFields.h"
 #include "gameplay/CharacterController.h"
+#include "screens/CharacterItemController.h"
+#include "screens/CharacterManager.h"
+#include "screens/EnvironmentItemController.h"
+#include "screens/EnvironmentViewController.h"
+#include "screens/ScrollviewSnap.h"
 
 namespace Tarquel {
 
@@ -38,6 +43,11 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Register<ObjectRotator>("ObjectRotator");
   registry.Register<ObjectScaler>("ObjectScaler");
   registry.Register<CharacterController>("CharacterController");
+  registry.Register<CharacterManager>("CharacterManager");
+  registry.Register<CharacterItemController>("CharacterItemController");
+  registry.Register<ScrollviewSnap>("ScrollviewSnap");
+  registry.Register<EnvironmentItemController>("EnvironmentItemController");
+  registry.Register<EnvironmentViewController>("EnvironmentViewController");
 }
 
 platform::Status LoadSharedContent(platform::Runtime& runtime, const platform::ComponentRegistry& registry,

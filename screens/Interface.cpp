@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
+#include "screens/EnvironmentViewController.h"
 #include "screens/ViewManager.h"
 
 namespace Tarquel {
@@ -42,6 +43,10 @@ platform::Status BuildInterface(platform::Scene& scene) {
   if (!loading) return fail(loading.error());
   auto home = LoadScreen<HomeViewController>(root, "home.json");
   if (!home) return fail(home.error());
+  // The environment panel is the home screen's sub-panel: drawn over it, shown and hidden with it.
+  auto environment = LoadScreen<EnvironmentViewController>((*home)->gameObject(), "environment.json");
+  if (!environment) return fail(environment.error());
+  (*home)->environmentViewControl = *environment;
   auto ingame = LoadScreen<IngameViewController>(root, "ingame.json");
   if (!ingame) return fail(ingame.error());
   auto character = LoadScreen<CharacterViewController>(root, "character.json");
