@@ -55,7 +55,7 @@ void BuildCharacterStand(platform::Scene& scene) {
   platform::Runtime& runtime = scene.runtime();
   platform::GameObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetTag("MainCamera");
-  cameraObject.transform().SetPosition({0, 1.0f, -4.6f});
+  cameraObject.transform().SetPosition({0, 1.9f, -6.6f});
   cameraObject.transform().SetEulerAngles({22, 0, 0});
   cameraObject.AddComponent<platform::Camera>().fieldOfView = 40;
   platform::GameObject& sun = scene.CreateObject("Directional Light");
@@ -72,8 +72,8 @@ void BuildCharacterStand(platform::Scene& scene) {
   plinth.transform().SetParent(&stand.transform(), false);
   plinth.transform().SetLocalPosition({0, -0.62f, 0});
   plinth.AddComponent<platform::MeshFilter>().SetSharedMesh(
-      world.meshes().Get({.shape = platform::MeshShape::RoundedCube, .size = {1.7f, 0.24f, 1.7f}, .radius = 0.1f}));
-  plinth.AddComponent<platform::MeshRenderer>().SetSharedMaterial(world.FindMaterial("Wall_GRAY"));
+      world.meshes().Get({.shape = platform::MeshShape::Cylinder, .size = {1.5f, 0.22f, 1.5f}}));
+  plinth.AddComponent<platform::MeshRenderer>().SetSharedMaterial(world.FindMaterial("Obstacle"));
   stand.AddComponent<Tarquel::CharacterManager>();
 }
 

@@ -147,7 +147,7 @@ void CharacterViewController::WriteReport(nlohmann::json& state) const {
   if (const auto* snap = characterItemScroll->gameObject().GetComponent<ScrollviewSnap>()) {
     const float step = snap->Step();
     out["cellWidth"] = step;
-    out["contentCells"] = step > 0 ? -characterItemScroll->content->anchoredPosition.x / step : 0.0f;
+    out["contentCells"] = step > 0 ? 0.0f - characterItemScroll->content->anchoredPosition.x / step : 0.0f;
   }
 }
 
