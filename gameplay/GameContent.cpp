@@ -14,11 +14,7 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderFields.h"
 #include "gameplay/CharacterController.h"
-#include "screens/CharacterItemController.h"
 #include "screens/CharacterManager.h"
-#include "screens/EnvironmentItemController.h"
-#include "screens/EnvironmentViewController.h"
-#include "screens/ScrollviewSnap.h"
 
 namespace Tarquel {
 
@@ -44,10 +40,6 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Register<ObjectScaler>("ObjectScaler");
   registry.Register<CharacterController>("CharacterController");
   registry.Register<CharacterManager>("CharacterManager");
-  registry.Register<CharacterItemController>("CharacterItemController");
-  registry.Register<ScrollviewSnap>("ScrollviewSnap");
-  registry.Register<EnvironmentItemController>("EnvironmentItemController");
-  registry.Register<EnvironmentViewController>("EnvironmentViewController");
 }
 
 platform::Status LoadSharedContent(platform::Runtime& runtime, const platform::ComponentRegistry& registry,

@@ -25,6 +25,7 @@ class CharacterItemController : public platform::ComponentT<CharacterItemControl
         "characterImg", &CharacterItemController::characterImg)("blackPanelTrans",
                                                                 &CharacterItemController::blackPanelTrans)(
         "charName", &CharacterItemController::charName);
+    f.Handler("OnClick", &CharacterItemController::OnClick);
   }
 
   /// Wires the cell's own button to OnClick (copies of a button carry no handlers).

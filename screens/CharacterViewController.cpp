@@ -12,36 +12,11 @@
 
 namespace Tarquel {
 
-platform::Status CharacterViewController::Bind(const platform::ui::Layout& layout) {
-  platform::ui::BindingErrors e;
-  e += layout.Bind(topBarTrans, "CharacterViewController.topBarTrans", "topBarTrans");
-  e += layout.Bind(totalCoinsTxt, "CharacterViewController.totalCoinsTxt", "totalCoinsTxt");
-  e += layout.Bind(characterItemScroll, "CharacterViewController.characterItemScroll", "characterItemScroll");
-  e += layout.Bind(unlockBtn, "CharacterViewController.unlockBtn", "unlockBtn");
-  e += layout.Bind(unlockPriceTxt, "CharacterViewController.unlockPriceTxt", "unlockPriceTxt");
-  e += layout.Bind(selectBtn, "CharacterViewController.selectBtn", "selectBtn");
-  e += layout.Bind(characterItemTemplate, "CharacterViewController.characterItemTemplate", "characterItemTemplate");
-  e += layout.OnClick("unlockBtn", "CharacterViewController.UnlockBtn", [this] { UnlockBtn(); });
-  e += layout.OnClick("selectBtn", "CharacterViewController.SelectBtn", [this] { SelectBtn(); });
-  e += layout.OnClick("backBtn", "CharacterViewController.BackBtn", [this] { BackBtn(); });
-  if (!e.status()) return e.status();
-
-  // The cell template carries its controller; copies get theirs with it.
-  platform::GameObject& cell = *characterItemTemplate;
-  auto& item = cell.AddComponent<CharacterItemController>();
-  e += layout.Bind(item.characterItemRoundImg, "CharacterItemController.characterItemRoundImg", "characterItemRoundImg",
-                   &cell);
-  e += layout.Bind(item.characterImg, "CharacterItemController.characterImg", "characterImg", &cell);
-  e += layout.Bind(item.blackPanelTrans, "CharacterItemController.blackPanelTrans", "blackPanelTrans", &cell);
-  e += layout.Bind(item.charName, "CharacterItemController.charName", "charName", &cell);
-
-  auto& snap = characterItemScroll->gameObject().AddComponent<ScrollviewSnap>();
-  snap.scrollRect = characterItemScroll.get();
-  if (characterItemScroll->content)
-    snap.contentGridLayoutGroup = characterItemScroll->content->gameObject().GetComponent<platform::ui::GridLayoutGroup>();
-  if (!snap.contentGridLayoutGroup)
-    e += platform::Status(platform::Error{layout.file + ": characterItemScroll: its content needs a grid"});
-  return e.status();
+void CharacterViewController::Describe(platform::Fields<CharacterViewController>& f) {
+  f("topBarTrans", &CharacterViewController::topBarTrans)("totalCoinsTxt", &CharacterViewController::totalCoinsTxt)("characterItemScroll", &CharacterViewController::characterItemScroll)("unlockBtn", &CharacterViewController::unlockBtn)("unlockPriceTxt", &CharacterViewController::unlockPriceTxt)("selectBtn", &CharacterViewController::selectBtn)("characterItemTemplate", &CharacterViewController::characterItemTemplate);
+  f.Handler("UnlockBtn", &CharacterViewController::UnlockBtn);
+  f.Handler("SelectBtn", &CharacterViewController::SelectBtn);
+  f.Handler("BackBtn", &CharacterViewController::BackBtn);
 }
 
 void CharacterViewController::OnShow() {

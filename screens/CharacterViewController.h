@@ -12,7 +12,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -35,15 +34,7 @@ class CharacterViewController : public platform::ComponentT<CharacterViewControl
   /// The copy on the stand (runtime state, belongs to the scene).
   platform::Ref<CharacterController> currentCharControl;
 
-  static void Describe(platform::Fields<CharacterViewController>& f) {
-    f("topBarTrans", &CharacterViewController::topBarTrans)("totalCoinsTxt", &CharacterViewController::totalCoinsTxt)(
-        "characterItemScroll", &CharacterViewController::characterItemScroll)(
-        "unlockBtn", &CharacterViewController::unlockBtn)("unlockPriceTxt", &CharacterViewController::unlockPriceTxt)(
-        "selectBtn", &CharacterViewController::selectBtn)("characterItemTemplate",
-                                                          &CharacterViewController::characterItemTemplate);
-  }
-
-  platform::Status Bind(const platform::ui::Layout& layout);
+  static void Describe(platform::Fields<CharacterViewController>& f);
 
   /// Called by the screen manager each time it activates the screen: the top bar slides in.
   void OnShow();

@@ -34,6 +34,8 @@ class EnvironmentItemController : public platform::ComponentT<EnvironmentItemCon
                                                                 &EnvironmentItemController::lockPanelTrans)(
         "unlockBtnTrans", &EnvironmentItemController::unlockBtnTrans)("lockPanel", &EnvironmentItemController::lockPanel)(
         "unlockPriceTxt", &EnvironmentItemController::unlockPriceTxt);
+    f.Handler("UnlockBtn", &EnvironmentItemController::UnlockBtn);
+    f.Handler("SelectBtn", &EnvironmentItemController::SelectBtn);
   }
 
   /// The theme's store key: its member name ("GREEN", ...).

@@ -1,43 +1,12 @@
 #include "screens/EnvironmentViewController.h"
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "gameplay/IngameState.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
 #include "screens/ViewManager.h"
 
 namespace Tarquel {
-
-platform::Status EnvironmentViewController::Bind(const platform::ui::Layout& layout) {
-  platform::ui::BindingErrors e;
-  e += layout.Bind(itemsScrollViewTrans, "EnvironmentViewController.itemsScrollViewTrans", "itemsScrollViewTrans");
-  e += layout.OnClick("closeEnvironmentViewBtn", "EnvironmentViewController.CloseEnvironmentViewBtn",
-                      [this] { CloseEnvironmentViewBtn(); });
-  if (!e.status()) return e.status();
-  for (int type = GREEN; type <= RED; ++type) {
-    const std::string theme = EnvironmentTypeName(static_cast<EnvironmentType>(type));
-    platform::GameObject* cell = layout.Find("environmentItem_" + theme);
-    if (cell == nullptr) continue;
-    auto& item = cell->AddComponent<EnvironmentItemController>();
-    item.environmentType = static_cast<EnvironmentType>(type);
-    e += layout.Bind(item.lockPanelTrans, "EnvironmentItemController.lockPanelTrans", "lockPanel_" + theme, cell);
-    e += layout.Bind(item.lockPanel, "EnvironmentItemController.lockPanel", "lockPanel_" + theme, cell);
-    e += layout.Bind(item.unlockBtnTrans, "EnvironmentItemController.unlockBtnTrans", "unlockBtn_" + theme, cell);
-    e += layout.Bind(item.unlockPriceTxt, "EnvironmentItemController.unlockPriceTxt", "unlockPriceTxt_" + theme, cell);
-    // Until layouts carry component fields, the price is the one the cell's label is authored with.
-    if (item.unlockPriceTxt) item.unlockPrice = std::atoi(item.unlockPriceTxt->text.c_str());
-    platform::Ref<EnvironmentItemController> ref(&item);
-    e += layout.OnClick("unlockBtn_" + theme, "EnvironmentItemController.UnlockBtn", [ref] {
-      if (ref) ref->UnlockBtn();
-    }, cell);
-    e += layout.OnClick("environmentSelectBtn_" + theme, "EnvironmentItemController.SelectBtn", [ref] {
-      if (ref) ref->SelectBtn();
-    }, cell);
-  }
-  return e.status();
-}
 
 void EnvironmentViewController::OnShow() {
   const platform::Vector2 at = itemsScrollViewTrans->anchoredPosition;

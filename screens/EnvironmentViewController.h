@@ -7,7 +7,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/EnvironmentItemController.h"
 
@@ -25,10 +24,8 @@ class EnvironmentViewController : public platform::ComponentT<EnvironmentViewCon
 
   static void Describe(platform::Fields<EnvironmentViewController>& f) {
     f("itemsScrollViewTrans", &EnvironmentViewController::itemsScrollViewTrans);
+    f.Handler("CloseEnvironmentViewBtn", &EnvironmentViewController::CloseEnvironmentViewBtn);
   }
-
-  /// Wires the panel and its cells from the layout (until layouts carry components themselves).
-  platform::Status Bind(const platform::ui::Layout& layout);
 
   /// Called by the home screen right after activating the panel: slides the list in over 0.75 s
   /// and sets every cell up.

@@ -27,6 +27,9 @@ struct LoadContext {
   Runtime* runtime = nullptr;
   GameObject* root = nullptr;  ///< the template root (references by path start here)
   GameObject* self = nullptr;  ///< the object holding the field
+  /// References name elements as interface layouts do: the first object of that name below `self`,
+  /// then below `root` (instead of a path from the root).
+  bool findByName = false;
   /// Run once the whole file is read, so that references may point forward.
   std::vector<std::function<Status()>> deferred;
 

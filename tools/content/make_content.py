@@ -417,8 +417,12 @@ def environment_panel():
         price = THEME_PRICES[theme]
         cells.append({
             "name": "environmentItem_" + theme, "size": [620, 170],
+            "components": [{"type": "EnvironmentItemController", "environmentType": theme, "unlockPrice": price,
+                            "lockPanelTrans": "lockPanel_" + theme, "unlockBtnTrans": "unlockBtn_" + theme,
+                            "lockPanel": "lockPanel_" + theme, "unlockPriceTxt": "unlockPriceTxt_" + theme}],
             "children": [
-                {"name": "environmentSelectBtn_" + theme, "anchor": "stretch", "button": {},
+                {"name": "environmentSelectBtn_" + theme, "anchor": "stretch",
+                 "button": {"onClick": ["EnvironmentItemController.SelectBtn"]},
                  "image": {"color": "$paper", "radius": 40,
                            "shadow": {"offset": [0, -8], "blur": 16, "color": "$shadow"}},
                  "children": [
@@ -445,7 +449,8 @@ def environment_panel():
                 {"name": "lockPanel_" + theme, "anchor": "stretch", "image": {"color": "#0B0D2A8C", "radius": 40},
                  "children": [{"name": "lockIcon_" + theme, "anchor": "left", "pos": [82, 0], "size": [60, 60],
                                "image": {"sprite": "lock", "color": "$paper"}}]},
-                {"name": "unlockBtn_" + theme, "anchor": "right", "pos": [-22, 0], "size": [200, 92], "button": {},
+                {"name": "unlockBtn_" + theme, "anchor": "right", "pos": [-22, 0], "size": [200, 92],
+                 "button": {"onClick": ["EnvironmentItemController.UnlockBtn"]},
                  "image": {"gradient": ["$gold", "$goldDeep"], "radius": 46,
                            "shadow": {"offset": [0, -6], "blur": 12, "color": "$shadow"}},
                  "children": [
@@ -457,6 +462,7 @@ def environment_panel():
         "palette": "palette.json",
         "root": {
             "name": "EnvironmentView", "anchor": "stretch", "active": False,
+            "components": [{"type": "EnvironmentViewController", "itemsScrollViewTrans": "itemsScrollViewTrans"}],
             "children": [
                 # Below the home screen's top bar, so the balance stays readable while buying.
                 {"name": "environmentDim", "anchor": "stretch", "pos": [0, -70], "size": [0, -140],
@@ -468,7 +474,7 @@ def environment_panel():
                       "text": {"text": "CHOOSE A THEME", "size": 44, "bold": True, "color": "$paper",
                                "shadow": {"offset": [0, -4], "color": "$shadow"}}},
                      {"name": "closeEnvironmentViewBtn", "anchor": "topRight", "pos": [-12, -4], "size": [88, 88],
-                      "button": {}, "image": {"color": "$paper", "radius": 44,
+                      "button": {"onClick": ["EnvironmentViewController.CloseEnvironmentViewBtn"]}, "image": {"color": "$paper", "radius": 44,
                                               "shadow": {"offset": [0, -6], "blur": 12, "color": "$shadow"}},
                       "children": [{"name": "closeIcon", "anchor": "center", "size": [40, 40],
                                     "image": {"sprite": "close", "color": "$ink"}}]},
