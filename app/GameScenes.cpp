@@ -54,6 +54,7 @@ void AddCommon(platform::Scene& scene, GameAssets& assets) {
 
 platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, const std::string& contentDir,
                                 const std::string& soundDir) {
+  assets.contentDir = contentDir;
   Tarquel::GameLayers::Define();
   Tarquel::RegisterGameComponents(assets.registry);
   Tarquel::RegisterScreenComponents(assets.registry);
@@ -86,7 +87,9 @@ void RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets) {
   });
   scenes.Register("Ingame", [&assets](platform::Scene& s) {
     AddCommon(s, assets);
-    Tarquel::BuildIngameWorld(s, assets.ingame);
+    const std::string file = assets.contentDir + "/scenes/ingame.json";
+    if (platform::Status built = Tarquel::BuildIngameWorld(s, assets.ingame, assets.registry, file); !built)
+      platform::LogError(built.error().message);
   });
   scenes.Register("Character", [&assets](platform::Scene& s) {
     AddCommon(s, assets);
