@@ -13,12 +13,7 @@
 #include "screens/Interface.h"
 #include "screens/ScreenComponents.h"
 #include "screens/SceneLoader.h"
-#include "screens/CharacterManager.h"
 #include "screens/SceneStartReporter.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderWorld.h"
 
 namespace app {
 
@@ -50,43 +45,12 @@ void InstallColliderMeshes() {
   });
 }
 
-// The character scene's world: a camera above the stand, so that the character stands in the free
-// band between the top bar and the list; a sun; the sky; and the turning stand with its plinth.
-void BuildCharacterStand(platform::Scene& scene) {
-  platform::Runtime& runtime = scene.runtime();
-  platform::GameObject& cameraObject = scene.CreateObject("Main Camera");
-  cameraObject.SetTag("MainCamera");
-  cameraObject.transform().SetPosition({0, 1.9f, -6.6f});
-  cameraObject.transform().SetEulerAngles({22, 0, 0});
-  cameraObject.AddComponent<platform::Camera>().fieldOfView = 40;
-  platform::GameObject& sun = scene.CreateObject("Directional Light");
-  sun.transform().SetEulerAngles({50, -30, 0});
-  sun.AddComponent<platform::Light>();
-
-  platform::RenderWorld& world = platform::RenderWorld::Of(runtime);
-  platform::GameObject& background = scene.CreateObject("Background");
-  background.AddComponent<platform::MeshFilter>().SetSharedMesh(world.meshes().Get({.shape = platform::MeshShape::Plane, .size = {1, 0, 1}}));
-  background.AddComponent<platform::MeshRenderer>().SetSharedMaterial(world.FindMaterial("Background"));
-
-  platform::GameObject& stand = scene.CreateObject("CharacterManager");
-  platform::GameObject& plinth = scene.CreateObject("Plinth");
-  plinth.transform().SetParent(&stand.transform(), false);
-  plinth.transform().SetLocalPosition({0, -0.62f, 0});
-  plinth.AddComponent<platform::MeshFilter>().SetSharedMesh(
-      world.meshes().Get({.shape = platform::MeshShape::Cylinder, .size = {1.5f, 0.22f, 1.5f}}));
-  plinth.AddComponent<platform::MeshRenderer>().SetSharedMaterial(world.FindMaterial("Obstacle"));
-  stand.AddComponent<Tarquel::CharacterManager>();
-}
-
-void AddCommon(platform::Scene& scene, GameAssets& assets) {
-  Tarquel::CreateServicesHub(scene, assets.hub);
-  if (platform::Status s = Tarquel::BuildInterface(scene, assets.registry); !s) platform::LogError(s.error().message);
-}
 
 }  // namespace
 
 platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, const std::string& contentDir,
                                 const std::string& soundDir) {
+  assets.contentDir = contentDir;
   Tarquel::GameLayers::Define();
   Tarquel::RegisterGameComponents(assets.registry);
   Tarquel::RegisterScreenComponents(assets.registry);
@@ -107,24 +71,35 @@ platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, 
   return {};
 }
 
-void RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets) {
-  platform::SceneManager& scenes = runtime.scenes();
-  scenes.Register("Loading", [&assets](platform::Scene& s) {
-    AddCommon(s, assets);
-    s.CreateObject("SceneLoader").AddComponent<Tarquel::SceneLoader>();
-  });
-  scenes.Register("Home", [&assets](platform::Scene& s) {
-    AddCommon(s, assets);
-    s.CreateObject("HomeManager").AddComponent<Tarquel::SceneStartReporter>();
-  });
-  scenes.Register("Ingame", [&assets](platform::Scene& s) {
-    AddCommon(s, assets);
-    Tarquel::BuildIngameWorld(s, assets.ingame);
-  });
-  scenes.Register("Character", [&assets](platform::Scene& s) {
-    AddCommon(s, assets);
-    BuildCharacterStand(s);
-  });
+namespace {
+
+// What every scene holds besides its own objects: the service hub and the interface (the first copies
+// win), then the objects of the scene's file.
+platform::Status BuildScene(platform::Scene& scene, GameAssets& assets, const std::string& name) {
+  Tarquel::CreateServicesHub(scene, assets.hub);
+  if (platform::Status s = Tarquel::BuildInterface(scene, assets.registry, assets.contentDir); !s) return s;
+  const std::string file = assets.contentDir + "/scenes/" + name + ".json";
+  if (name == "ingame") return Tarquel::BuildIngameWorld(scene, assets.ingame, assets.registry, file);
+  return platform::LoadSceneFile(file, scene, assets.registry);
+}
+
+}  // namespace
+
+platform::Status RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets) {
+  const std::pair<const char*, const char*> scenes[] = {
+      {"Loading", "loading"}, {"Home", "home"}, {"Ingame", "ingame"}, {"Character", "character"}};
+  for (const auto& [scene, file] : scenes) {
+    // Checked once at start, so that a broken scene stops the game with its message instead of
+    // leaving a scene without its screens or session.
+    {
+      platform::Scene check(runtime, scene, platform::Scene::Kind::Regular);
+      if (platform::Status s = BuildScene(check, assets, file); !s) return s;
+    }
+    runtime.scenes().Register(scene, [&assets, file = std::string(file)](platform::Scene& s) {
+      if (platform::Status built = BuildScene(s, assets, file); !built) platform::LogError(built.error().message);
+    });
+  }
+  return {};
 }
 
 }  // namespace app

@@ -13,6 +13,8 @@
 #include "screens/OnlyForThisButton.h"
 #include "screens/PlayingViewController.h"
 #include "screens/ReviveViewController.h"
+#include "screens/SceneLoader.h"
+#include "screens/SceneStartReporter.h"
 #include "screens/ScrollviewSnap.h"
 
 namespace Tarquel {
@@ -28,6 +30,8 @@ void RegisterScreenComponents(platform::ComponentRegistry& registry) {
   registry.Register<EndGameViewController>("EndGameViewController");
   registry.Register<OnlyForThisButton>("OnlyForThisButton");
   registry.Register<CharacterViewController>("CharacterViewController");
+  registry.Register<SceneLoader>("SceneLoader");
+  registry.Register<SceneStartReporter>("SceneStartReporter");
   registry.Register<CharacterItemController>("CharacterItemController");
   registry.Register<ScrollviewSnap>("ScrollviewSnap");
   registry.Register<EnvironmentViewController>("EnvironmentViewController");

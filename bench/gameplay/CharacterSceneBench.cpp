@@ -5,49 +5,36 @@
 
 #include <memory>
 
-#include "app/CharacterPictures.h"
-#include "app/GameScenes.h"
-#include "platform/ads/AdMediationService.h"
-#include "platform/audio/AudioDevice.h"
+#include <variant>
+
+#include "app/Host.h"
 #include "platform/core/Log.h"
-#include "platform/core/Runtime.h"
-#include "platform/device/Random.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/ui/UiSystem.h"
 #include "screens/CharacterManager.h"
 #include "services/MediationAdController.h"
 
 namespace {
 
 struct Game {
-  platform::AudioDevice device{platform::AudioDeviceDef{.silent = true}};
-  platform::PreferenceStore store = platform::PreferenceStore::InMemory();
-  platform::Random random{1};
-  app::GameAssets assets;
-  platform::Runtime rt;
-  platform::AdMediationService ads{store, rt.time(), platform::AdFill{}};
-  platform::ui::UiSystem ui{rt};
+  std::unique_ptr<app::Host> host;
 
   bool Start() {
     Tarquel::MediationAdController::ResetStaticsForNewRun();
-    rt.Provide(&device);
-    rt.Provide(&ads);
-    rt.Provide(&ui);
-    rt.Provide(&store);
-    rt.Provide(&random);
-    rt.input().SetScreenSize({540, 960});
-    if (platform::Status s = app::LoadGameAssets(rt, assets, DOMINOES_SOURCE_DIR "/content", app::SoundDir()); !s) {
-      platform::LogError(s.error().message);
+    app::HostDef def;
+    def.contentDir = DOMINOES_SOURCE_DIR "/content";
+    def.inMemoryStore = true;
+    def.ads = "never";
+    auto made = app::Host::Create(def);
+    if (!std::holds_alternative<std::unique_ptr<app::Host>>(made)) {
+      platform::LogError(std::get<app::HostError>(made).message);
       return false;
     }
-    app::RegisterGameScenes(rt, assets);
-    app::CharacterPictures::Name(ui, assets.hub.characterControls);
+    host = std::move(std::get<std::unique_ptr<app::Host>>(made));
     return true;
   }
   /// Builds the scene and runs its first frame, where the stand sets itself up.
   void Enter(const char* scene) {
-    rt.StartScene(scene);
-    rt.Frame(1.0 / 60.0);
+    host->Start(scene);
+    host->Step();
   }
 };
 
