@@ -29,7 +29,9 @@ void CharacterViewController::OnDisable() {
 }
 
 void CharacterViewController::Update() {
-  totalCoinsTxt->SetText(std::to_string(ServicesManager::Instance()->CoinManager().TotalCoins()));
+  // Scenes built for a test may have no hub; the game's scenes always have one.
+  if (ServicesManager* hub = ServicesManager::Instance())
+    totalCoinsTxt->SetText(std::to_string(hub->CoinManager().TotalCoins()));
 }
 
 void CharacterViewController::CreateCharacterItem(const std::string& charName) {
