@@ -108,10 +108,7 @@ void ViewManager::OnLoadingSceneDone(const std::string& sceneName) {
 }
 
 void ViewManager::PlayClickButtonSound() {
-  // Scenes built for a test may have no hub; the game's scenes always have one.
-  ServicesManager* hub = ServicesManager::Instance();
-  if (hub == nullptr) return;
-  Tarquel::SoundManager& sound = hub->SoundManager();
+  Tarquel::SoundManager& sound = ServicesManager::Instance()->SoundManager();
   sound.PlayOneSound(sound.button);
 }
 
