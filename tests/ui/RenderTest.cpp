@@ -212,34 +212,30 @@ void CaptureScreens(UiRenderTest& t, const std::string& tag, ui::UiSystem& syste
   rt.render = nullptr;
 }
 
-TEST_F(UiRenderTest, ScreensPortrait) {
-  Open(540, 960);
-  if (!window) return;
+// The game as the application composes it, on the test's window size.
+void CaptureScreensOfTheGame(UiRenderTest& t, const std::string& tag) {
   PreferenceStore store = PreferenceStore::InMemory();
   app::HostDef def;
   def.store = &store;
   def.ads = "never";
-  def.screenWidth = pixels.x;
-  def.screenHeight = pixels.y;
+  def.screenWidth = t.pixels.x;
+  def.screenHeight = t.pixels.y;
   auto made = app::Host::Create(def);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::Host>>(made)) << std::get<app::HostError>(made).message;
   app::Host& host = *std::get<std::unique_ptr<app::Host>>(made);
-  CaptureScreens(*this, "540x960", host.ui(), host.runtime());
+  CaptureScreens(t, tag, host.ui(), host.runtime());
+}
+
+TEST_F(UiRenderTest, ScreensPortrait) {
+  Open(540, 960);
+  if (!window) return;
+  CaptureScreensOfTheGame(*this, "540x960");
 }
 
 TEST_F(UiRenderTest, ScreensLandscape) {
   Open(1280, 720);
   if (!window) return;
-  PreferenceStore store = PreferenceStore::InMemory();
-  app::HostDef def;
-  def.store = &store;
-  def.ads = "never";
-  def.screenWidth = pixels.x;
-  def.screenHeight = pixels.y;
-  auto made = app::Host::Create(def);
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::Host>>(made)) << std::get<app::HostError>(made).message;
-  app::Host& host = *std::get<std::unique_ptr<app::Host>>(made);
-  CaptureScreens(*this, "1280x720", host.ui(), host.runtime());
+  CaptureScreensOfTheGame(*this, "1280x720");
 }
 
 }  // namespace
