@@ -273,6 +273,7 @@ void IngameManager::WriteReport(nlohmann::json& state) const {
   state["currentSolvedDominoPack"] = currentSolvedDominoPack_;
   state["totalDominoPack"] = totalDominoPack_;
   state["currentDominoTile"] = currentDominoTile_;
+  state["currentDominoPack"] = currentDominoPackControl ? currentDominoPackControl->gameObject().name() : "";
   state["isRevived"] = isRevived_;
   state["dominoFallingForce"] = dominoFallingForce_;
   state["environment"] = EnvironmentTypeName(environmentType_);

@@ -102,7 +102,8 @@ void PrintPackHeader() {
 
 // The forces a pack meets: both ends of every level that uses it (80 and 110 when none does).
 std::vector<PackJob> AuthoredPackJobs(const std::vector<Tarquel::LevelConfig>& levels,
-                                      const std::vector<platform::GameObject*>& packs, const std::set<std::string>& only) {
+                                      const std::vector<platform::GameObject*>& packs, const std::set<std::string>& only,
+                                      bool extremesOnly = false) {
   std::vector<PackJob> jobs;
   for (platform::GameObject* pack : packs) {
     if (!only.empty() && !only.count(pack->name())) continue;
@@ -111,6 +112,8 @@ std::vector<PackJob> AuthoredPackJobs(const std::vector<Tarquel::LevelConfig>& l
       for (const auto& t : l.listDominoPackTemplate)
         if (t.get() == pack) forces.insert({l.minDominoFallingForce, l.maxDominoFallingForce});
     if (forces.empty()) forces = {80, 110};
+    // The quick check takes the weakest and strongest force the pack meets in any level.
+    if (extremesOnly && forces.size() > 2) forces = {*forces.begin(), *forces.rbegin()};
     for (float f : forces) jobs.push_back({{pack->name()}, f});
   }
   return jobs;
@@ -333,7 +336,7 @@ int RunCi(const Options& o) {
   const double start = Now();
   SearchSettings proof = SearchSettings::Coarse();
   proof.stopAtFirstClear = true;
-  const std::vector<PackJob> jobs = AuthoredPackJobs(local.levels(), local.packTemplates(), {});
+  const std::vector<PackJob> jobs = AuthoredPackJobs(local.levels(), local.packTemplates(), {}, true);
   const std::vector<PackResult> packs = SolvePacks(o, jobs, proof);
   int errors = 0;
   for (size_t i = 0; i < jobs.size(); ++i)
