@@ -91,13 +91,14 @@ LevelConfig EndlessLevels::Generate(platform::Runtime& runtime, int levelNumber,
   level.backgroundBottomColor = Pastel(hue + 40, 0.86f);
   if (variants_.empty()) return level;
 
-  // Harder variations come in over the first sixty generated levels; every fifth level is a
-  // breather drawn from the easier half of the window.
+  // The window of variations starts a third of the way in (after the last authored level the
+  // player is no beginner) and reaches the hardest over sixty generated levels; every fifth level
+  // is a breather drawn from nearer the easy end.
   const int n = static_cast<int>(variants_.size());
   const int reach = std::min(levelsPast, 60);
   const bool relief = levelsPast % 5 == 0;
   const int window = std::max(std::min(n, 8), n / 2);
-  int first = (n - window) * reach / 60;
+  int first = (n - window) * std::min(60, 20 + reach) / 60;
   if (relief) first /= 2;
   std::vector<int> pool;
   for (int i = first; i < std::min(n, first + window); ++i) pool.push_back(i);

@@ -164,7 +164,7 @@ void WritePlot(const std::string& png, const std::vector<LevelRow>& rows, int la
     std::ofstream g(script);
     g << "set terminal pngcairo size 1200,640 font 'DejaVu Sans,11'\n"
       << "set output '" << png << "'\n"
-      << "set title 'Difficulty curve: share of one-launch clears of each level\\'s hardest pack'\n"
+      << "set title \"Difficulty curve: share of one-launch clears of each level's hardest pack\"\n"
       << "set xlabel 'level'\nset ylabel 'launches of the fan that clear it (%)'\n"
       << "set logscale y\nset yrange [0.3:100]\nset grid\nset key top right\n"
       << "set arrow from " << lastAuthored + 0.5 << ",0.3 to " << lastAuthored + 0.5 << ",100 nohead dt 2 lc 'gray'\n"
