@@ -37,7 +37,7 @@ struct OverlapCase {
 
 TEST_F(LevelContentTest, OverlappingTilesAndObstaclesAreFoundByTheirRealFootprint) {
   Boot();
-  nlohmann::json turned = Tile("B", 0.3f, 4.15f);
+  nlohmann::json turned = Tile("B", 0.2f, 4.15f);
   turned["euler"] = {0, 0, 0};  // thin along x: its 0.5 width now runs along z, into A
   const OverlapCase cases[] = {
       {"a row one spacing apart", {Tile("A", 0, 4), Tile("B", 0, 4.5f), Tile("C", 0, 5)}, {}},
@@ -93,14 +93,15 @@ TEST_F(LevelContentTest, AVariationIsItsTemplateMirroredTurnedAndSpreadAboutItsM
     EXPECT_EQ(FindOrMakePackVariant(*rt, c.def), made) << "made once";
     const std::vector<Vector3> laid = tiles(*made);
     ASSERT_EQ(laid.size(), original.size());
-    // Distances between tiles scale with the spacing alone; the middle stays where it was.
+    // Distances between tiles scale with the spacing alone.
     for (size_t i = 0; i < laid.size(); ++i)
       for (size_t j = i + 1; j < laid.size(); ++j)
         EXPECT_NEAR(glm::distance(laid[i], laid[j]), c.scale * glm::distance(original[i], original[j]), 1e-4f);
-    float sumZ = 0;
-    for (const Vector3& p : laid) sumZ += p.z;
-    EXPECT_NEAR(sumZ / 3, middleZ, 1e-4f);
-    EXPECT_TRUE(FindPackOverlaps(*made).empty());
+    // The pivot is the layout's centre line at the tiles' mean depth, where the piece aims.
+    const Vector3 pivot(0, 0, middleZ);
+    for (size_t i = 0; i < laid.size(); ++i)
+      EXPECT_NEAR(glm::distance(laid[i], pivot), c.scale * glm::distance(original[i], pivot), 1e-4f);
+    for (const PackOverlap& o : FindPackOverlaps(*made)) ADD_FAILURE() << o.first << " overlaps " << o.second;
     EXPECT_EQ(tiles(*base), original) << "the template itself is untouched";
   }
   // Mirrored as authored otherwise: x changes sign, a slider heads for the mirror of its first end,
