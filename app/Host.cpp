@@ -4,6 +4,7 @@
 
 #include "platform/ads/AdMediationService.h"
 #include "platform/ads/TestAdOverlay.h"
+#include "platform/core/Log.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Browser.h"
@@ -35,15 +36,16 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
 
   auto fill = platform::AdFill::Parse(def.ads);
   if (!fill) return HostError{2, fill.error().message};
-  if (def.inMemoryStore && def.dataDir.empty()) {
-    h.folder_ = std::make_unique<platform::DataFolder>(std::filesystem::temp_directory_path());
-    h.store_ = std::make_unique<platform::PreferenceStore>(platform::PreferenceStore::InMemory());
+  if ((def.inMemoryStore || def.store) && def.dataDir.empty()) {
+    // A run that keeps nothing on disk has no data folder either (its screenshot goes nowhere).
+    if (!def.store) h.store_ = std::make_unique<platform::PreferenceStore>(platform::PreferenceStore::InMemory());
   } else {
     auto folder = def.dataDir.empty() ? platform::DataFolder::Default() : platform::DataFolder::At(def.dataDir);
     if (!folder) return HostError{1, folder.error().message};
     h.folder_ = std::make_unique<platform::DataFolder>(*folder);
-    h.store_ = std::make_unique<platform::PreferenceStore>(
-        def.inMemoryStore ? platform::PreferenceStore::InMemory() : platform::PreferenceStore::Open(folder->Path("prefs.db")));
+    if (!def.store)
+      h.store_ = std::make_unique<platform::PreferenceStore>(def.inMemoryStore ? platform::PreferenceStore::InMemory()
+                                                                               : platform::PreferenceStore::Open(folder->Path("prefs.db")));
   }
   const platform::DeviceMode mode = def.headless ? platform::DeviceMode::Recording : platform::DeviceMode::Live;
   h.random_ = std::make_unique<platform::Random>(def.seed);
@@ -56,13 +58,13 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
   h.assets_ = std::make_unique<GameAssets>();
   h.runtime_ = std::make_unique<platform::Runtime>();
   platform::Runtime& runtime = *h.runtime_;
-  h.ads_ = std::make_unique<platform::AdMediationService>(*h.store_, runtime.time(), *fill);
+  h.ads_ = std::make_unique<platform::AdMediationService>(h.store(), runtime.time(), *fill);
   h.ui_ = std::make_unique<platform::ui::UiSystem>(runtime);
   runtime.Provide(h.audio_.get());
   runtime.Provide(h.ads_.get());
   runtime.Provide(h.ui_.get());
-  runtime.Provide(h.folder_.get());
-  runtime.Provide(h.store_.get());
+  if (h.folder_) runtime.Provide(h.folder_.get());
+  runtime.Provide(&h.store());
   runtime.Provide(h.random_.get());
   runtime.Provide(h.clock_.get());
   runtime.Provide(h.browser_.get());
@@ -73,7 +75,7 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
   // which its canvas and its listener take when it wakes.
   if (auto overlay = platform::CreateTestAdOverlay(runtime.persistentScene()); !overlay)
     return HostError{1, overlay.error().message};
-  runtime.onSuspend.push_back([store = h.store_.get()] {
+  runtime.onSuspend.push_back([store = &h.store()] {
     if (auto s = store->Save(); !s) platform::LogError(s.error().message);
   });
 

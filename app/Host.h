@@ -37,6 +37,9 @@ struct HostDef {
   std::string dataDir;
   /// A store that never touches the disk (tests that need no file).
   bool inMemoryStore = false;
+  /// A store of the caller's, which must outlive the host (tests that look at it across runs);
+  /// none: the host opens its own.
+  platform::PreferenceStore* store = nullptr;
   uint64_t seed = 0;
   /// The local test-ad service's fill: "always", "never" or "delay:SECONDS".
   std::string ads = "always";
@@ -61,11 +64,12 @@ class Host {
   Host& operator=(const Host&) = delete;
 
   platform::Runtime& runtime() { return *runtime_; }
-  platform::PreferenceStore& store() { return *store_; }
+  platform::PreferenceStore& store() { return def_.store ? *def_.store : *store_; }
   platform::ui::UiSystem& ui() { return *ui_; }
   platform::AdMediationService& ads() { return *ads_; }
   platform::AudioDevice& audio() { return *audio_; }
-  platform::DataFolder& folder() { return *folder_; }
+  /// None for a run that keeps nothing on disk.
+  platform::DataFolder* folder() { return folder_.get(); }
   GameAssets& assets() { return *assets_; }
   const HostDef& def() const { return def_; }
 

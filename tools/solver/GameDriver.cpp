@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/GameScenes.h"
+#include "app/Host.h"
 #include "gameplay/DominoPackController.h"
 #include "gameplay/IngameManager.h"
 #include "gameplay/PackVariant.h"
@@ -40,40 +41,35 @@ glm::vec2 ScreenPointFor(const platform::Camera& camera, float x, float z) {
 }  // namespace
 
 struct GameDriver::Impl {
-  platform::PreferenceStore store = platform::PreferenceStore::InMemory();
-  platform::Random random{1};
-  std::unique_ptr<platform::AudioDevice> audio;
-  app::GameAssets assets;
-  platform::Runtime runtime;
   // Every failed run is offered its revive, as when a rewarded video is ready.
-  std::unique_ptr<platform::AdMediationService> ads;
-  std::unique_ptr<platform::ui::UiSystem> ui;
+  std::unique_ptr<app::Host> host;
+  platform::Runtime* runtime = nullptr;
+  platform::Random* random = nullptr;
+  app::GameAssets* assets = nullptr;
   std::vector<Tarquel::LevelConfig> authored;
   std::string error;
 };
 
 GameDriver::GameDriver(const std::string& contentDir) : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
-  platform::AudioDeviceDef audioDef;
-  audioDef.silent = true;
-  m.audio = std::make_unique<platform::AudioDevice>(audioDef);
-  m.ads = std::make_unique<platform::AdMediationService>(m.store, m.runtime.time(),
-                                                         platform::AdFill{platform::AdFill::Mode::Always, 0});
-  m.ui = std::make_unique<platform::ui::UiSystem>(m.runtime);
-  m.runtime.Provide(&m.store);
-  m.runtime.Provide(&m.random);
-  m.runtime.Provide(m.audio.get());
-  m.runtime.Provide(m.ads.get());
-  m.runtime.Provide(m.ui.get());
-  if (platform::Status s = app::LoadGameAssets(m.runtime, m.assets, contentDir, app::SoundDir()); !s) {
-    m.error = s.error().message;
+  app::HostDef def;
+  def.contentDir = contentDir;
+  def.inMemoryStore = true;
+  def.seed = 1;
+  def.ads = "always";
+  auto made = app::Host::Create(def);
+  if (auto* error = std::get_if<app::HostError>(&made)) {
+    m.error = error->message;
     return;
   }
-  m.authored = m.assets.ingame.levels;
+  m.host = std::move(std::get<std::unique_ptr<app::Host>>(made));
+  m.runtime = &m.host->runtime();
+  m.random = m.runtime->Get<platform::Random>();
+  m.assets = &m.host->assets();
+  m.authored = m.assets->ingame.levels;
   // No interstitials: one shown between runs would cover the next run's first launches.
-  m.assets.hub.ads.listShowInterstitialAdConfig.clear();
-  app::RegisterGameScenes(m.runtime, m.assets);
-  m.runtime.StartScene("Home");
+  m.assets->hub.ads.listShowInterstitialAdConfig.clear();
+  m.host->Start("Home");
 }
 
 GameDriver::~GameDriver() = default;
@@ -84,18 +80,18 @@ const std::vector<Tarquel::LevelConfig>& GameDriver::levels() const { return imp
 
 std::vector<platform::GameObject*> GameDriver::packTemplates() const {
   std::vector<platform::GameObject*> out;
-  for (const auto& root : impl_->runtime.templates().roots())
+  for (const auto& root : impl_->runtime->templates().roots())
     if (root->GetComponent<Tarquel::DominoPackController>() && root->name().find('~') == std::string::npos)
       out.push_back(root.get());
   return out;
 }
 
 platform::GameObject* GameDriver::FindTemplate(const std::string& name) const {
-  return platform::FindTemplate(impl_->runtime, name);
+  return platform::FindTemplate(*impl_->runtime, name);
 }
 
 platform::GameObject* GameDriver::MakeVariant(const Tarquel::PackVariantDef& def) {
-  return Tarquel::FindOrMakePackVariant(impl_->runtime, def);
+  return Tarquel::FindOrMakePackVariant(*impl_->runtime, def);
 }
 
 Tarquel::LevelConfig GameDriver::LevelFor(int levelNumber) {
@@ -103,28 +99,28 @@ Tarquel::LevelConfig GameDriver::LevelFor(int levelNumber) {
     if (l.levelNumber == levelNumber) return l;
   int last = 0;
   for (const Tarquel::LevelConfig& l : impl_->authored) last = std::max(last, l.levelNumber);
-  return impl_->assets.ingame.endless.Generate(impl_->runtime, levelNumber, levelNumber - last);
+  return impl_->assets->ingame.endless.Generate(*impl_->runtime, levelNumber, levelNumber - last);
 }
 
 Outcome GameDriver::PlayPack(platform::GameObject* pack, float force, const std::vector<Launch>& launches) {
   Tarquel::LevelConfig level;
   level.minDominoFallingForce = level.maxDominoFallingForce = force;
   level.listDominoPackTemplate = {pack};
-  impl_->assets.ingame.levels = {level};
-  impl_->assets.ingame.testingLevel = 1;
-  impl_->random.Seed(1);
+  impl_->assets->ingame.levels = {level};
+  impl_->assets->ingame.testingLevel = 1;
+  impl_->random->Seed(1);
   return Play(launches);
 }
 
 Outcome GameDriver::PlayLevel(int levelNumber, uint64_t seed, const std::vector<Launch>& launches) {
-  impl_->assets.ingame.levels = impl_->authored;
-  impl_->assets.ingame.testingLevel = levelNumber;
-  impl_->random.Seed(seed);
+  impl_->assets->ingame.levels = impl_->authored;
+  impl_->assets->ingame.testingLevel = levelNumber;
+  impl_->random->Seed(seed);
   return Play(launches);
 }
 
 Outcome GameDriver::Play(const std::vector<Launch>& launches) {
-  platform::Runtime& runtime = impl_->runtime;
+  platform::Runtime& runtime = *impl_->runtime;
   runtime.scenes().LoadScene("Ingame");
   runtime.eventSource = nullptr;
   runtime.Frame(kStep);  // the load takes effect at the end of this frame

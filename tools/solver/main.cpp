@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameScenes.h"
+#include "app/Host.h"
 #include "gameplay/ContentChecks.h"
 #include "gameplay/DominoTileController.h"
 #include "gameplay/EndlessLevels.h"
@@ -38,7 +39,7 @@ using solver::PackResult;
 using solver::SearchSettings;
 
 struct Options {
-  std::string content = app::ContentDir();
+  std::string content = app::DefaultContentDir();
   int jobs = static_cast<int>(std::thread::hardware_concurrency());
   uint64_t seed = 1;
   bool coarse = false;
