@@ -29,7 +29,7 @@ Tarquel::EnvironmentType IngameManager::environmentType_ = GREEN;
 StaticEvent<Tarquel::IngameState> IngameManager::GameStateChanged;
 
 void IngameManager::Describe(platform::Fields<IngameManager>& f) {
-  f("testingLevel", &IngameManager::testingLevel)("reviveWaitTime", &IngameManager::reviveWaitTime)(
+  f("testingLevel", &IngameManager::testingLevel, {.min = 0})("reviveWaitTime", &IngameManager::reviveWaitTime, {.min = 0})(
       "listLevelConfig", &IngameManager::listLevelConfig)("groundTopMeshFilter", &IngameManager::groundTopMeshFilter)(
       "groundTopMeshRenderer", &IngameManager::groundTopMeshRenderer)(
       "groundBottomMeshFilter", &IngameManager::groundBottomMeshFilter)(
