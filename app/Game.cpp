@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/DemoScene.h"
+#include "app/GameIdentity.h"
 #include "app/GameScenes.h"
 #include "app/Report.h"
 #include "app/Script.h"
@@ -43,7 +44,8 @@ struct Platform {
 }  // namespace
 
 int RunGame(const Options& options) {
-  auto folder = options.dataDir.empty() ? platform::DataFolder::Default() : platform::DataFolder::At(options.dataDir);
+  auto folder = options.dataDir.empty() ? platform::DataFolder::Default(kDataOrganization, kDataApplication)
+                                        : platform::DataFolder::At(options.dataDir);
   if (!folder) {
     platform::LogError(folder.error().message);
     return 1;
@@ -130,6 +132,7 @@ int RunGame(const Options& options) {
     runtime.NotifySuspend();
   } else {
     platform::WindowDef def;
+    def.title = std::string(kWindowTitle);
     def.width = options.screenWidth;
     def.height = options.screenHeight;
     auto window = platform::Window::Create(def);

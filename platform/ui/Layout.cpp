@@ -32,6 +32,7 @@ GameObject* FindIn(const GameObject& o, std::string_view name) {
 // Where a value is read, for messages: the file, the element's path and the field.
 struct Reader {
   const std::string& file;
+  const IconSet& icons;
   std::unordered_map<std::string, Color> palette;
   const json* styles = nullptr;
   std::string element;
@@ -158,7 +159,7 @@ Status ReadImage(const json& v, Image& img, Reader& r) {
     if (k == "color") return ReadColor(x, img.color, r);
     if (k == "sprite") {
       if (Status s = ReadString(x, img.sprite, r); !s) return s;
-      if (!img.sprite.empty() && !Icons::Exists(img.sprite)) return r.Fail("no picture named '" + img.sprite + "'");
+      if (!img.sprite.empty() && !r.icons.Exists(img.sprite)) return r.Fail("no picture named '" + img.sprite + "'");
       return {};
     }
     if (k == "fill") return ReadFloat(x, img.fillAmount, r);
@@ -473,7 +474,7 @@ Status Layout::OnClick(std::string_view element, std::string_view handlerName, s
 }
 
 Result<Layout> LoadLayout(const json& doc, const std::string& file, GameObject& parent) {
-  Reader r{file, {}, nullptr, "", ""};
+  Reader r{file, IconSet::Of(parent.scene().runtime()), {}, nullptr, "", ""};
   if (!doc.is_object()) return Error{file + ": expected an object with a \"root\" element"};
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "palette" && it.key() != "styles" && it.key() != "root")

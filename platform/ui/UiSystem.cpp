@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -184,7 +185,7 @@ void UiSystem::Report(nlohmann::json& screens) {
 }
 
 Status UiSystem::InitGraphics() {
-  auto renderer = UiRenderer::Create();
+  auto renderer = UiRenderer::Create(IconSet::Of(runtime_));
   if (!renderer) return renderer.error();
   renderer_ = std::move(renderer.value());
   return {};

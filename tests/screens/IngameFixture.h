@@ -22,6 +22,7 @@
 #include "platform/render/ParticleSystem.h"  // likewise
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/GameIcons.h"
 #include "screens/Interface.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
@@ -63,6 +64,7 @@ struct IngameFixture : ::testing::Test {
     rt.Provide(&ui);
     rt.Provide(&*ads);
     rt.input().SetScreenSize({540, 960});
+    RegisterGameIcons(rt);
     auto common = [this](Scene& s) {
       CreateServicesHub(s, content);
       if (Status built = BuildInterface(s); !built) ADD_FAILURE() << built.error().message;

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/GameIcons.h"
 #include "screens/Scenes.h"
 #include "screens/ViewManager.h"
 
@@ -26,6 +27,7 @@ struct ScreensFixture : ::testing::Test {
   void SetUp() override {
     rt.Provide(&ui);
     rt.input().SetScreenSize({540, 960});
+    RegisterGameIcons(rt);
     RegisterScenes(rt.scenes());
     rt.StartScene(kStartScene);
   }

@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "platform/core/Log.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -103,14 +104,18 @@ TEST_F(LayoutFileTest, BrokenFilesNameTheFileTheElementAndTheField) {
   }
 }
 
-TEST_F(LayoutFileTest, EveryScreenFileOfTheGameLoads) {
-  for (const char* file : {"loading.json", "home.json", "ingame.json", "character.json"}) {
-    auto layout = LoadLayout(std::string(DOMINOES_SOURCE_DIR) + "/content/screens/" + file, *root);
-    EXPECT_TRUE(layout) << file << ": " << (layout ? "" : layout.error().message);
-  }
+TEST_F(LayoutFileTest, AMissingFileIsNamed) {
   auto missing = LoadLayout(std::string("/nonexistent/home.json"), *root);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().message, "/nonexistent/home.json: cannot open the layout file");
+}
+
+TEST_F(LayoutFileTest, PicturesAreTheRuntimesOwn) {
+  const json doc = {{"root", json::parse(R"({"name": "A", "image": {"sprite": "rocket"}})")}};
+  ASSERT_FALSE(LoadLayout(doc, "screen.json", *root)) << "no runtime has a rocket yet";
+  IconSet::Of(rt).Add("rocket", [](Vector2 p) { return glm::length(p) - 0.5f; });
+  auto layout = LoadLayout(doc, "screen.json", *root);
+  EXPECT_TRUE(layout) << layout.error().message;
 }
 
 }  // namespace

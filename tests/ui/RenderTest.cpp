@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/GameIcons.h"
 #include "screens/Scenes.h"
 #include "screens/ViewManager.h"
 
@@ -141,10 +142,11 @@ TEST_F(UiRenderTest, EveryPictureDrawsInItsCell) {
   ui::UiSystem system(rt);
   rt.Provide(&system);
   rt.input().SetScreenSize(pixels);
+  Tarquel::RegisterGameIcons(rt);  // the engine's pictures and the game's, all in one sheet
   ASSERT_TRUE(WithoutDriverLeaks([&] { return system.InitGraphics(); }));
   GameObject& root = rt.activeScene().CreateObject("Interface");
   root.AddComponent<ui::Canvas>();
-  const auto& names = ui::Icons::Names();
+  const auto& names = ui::IconSet::Of(rt).Names();
   // A 6-column sheet of 100-unit cells (the canvas is 1280 units high here: 0.5625 px per unit).
   for (size_t i = 0; i < names.size(); ++i) {
     GameObject& o = rt.activeScene().CreateObject(names[i], &root);
@@ -173,6 +175,7 @@ TEST_F(UiRenderTest, EveryPictureDrawsInItsCell) {
 // Walks Home -> Character -> Home -> Ingame with scripted clicks, capturing each screen and the
 // loading screen, and checks the play button's colour where the layout puts it.
 void CaptureScreens(UiRenderTest& t, const std::string& tag, ui::UiSystem& system, Runtime& rt) {
+  Tarquel::RegisterGameIcons(rt);
   ASSERT_TRUE(WithoutDriverLeaks([&] { return system.InitGraphics(); }));
   Tarquel::RegisterScenes(rt.scenes());
   bool loadingSeen = false;
