@@ -12,6 +12,7 @@
 #include "gameplay/CharacterController.h"
 #include "screens/GameIcons.h"
 #include "screens/Interface.h"
+#include "screens/ScreenComponents.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 void AddCommon(platform::Scene& scene, GameAssets& assets) {
   Tarquel::CreateServicesHub(scene, assets.hub);
-  if (platform::Status s = Tarquel::BuildInterface(scene); !s) platform::LogError(s.error().message);
+  if (platform::Status s = Tarquel::BuildInterface(scene, assets.registry); !s) platform::LogError(s.error().message);
 }
 
 }  // namespace
@@ -35,6 +36,7 @@ platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, 
   Tarquel::RegisterCharacterShapes(platform::RenderWorld::Of(runtime).meshes());
   Tarquel::RegisterGameIcons(runtime);
   Tarquel::RegisterGameComponents(assets.registry);
+  Tarquel::RegisterScreenComponents(assets.registry);
   UseDrawnMeshesForColliders(runtime);
   if (platform::Status s = Tarquel::LoadSharedContent(runtime, assets.registry, contentDir); !s) return s;
   auto ingame = Tarquel::LoadIngameContent(runtime, contentDir);

@@ -459,7 +459,7 @@ void PhysicsWorld::Step() {
   {
     // Bullet reads the sleeping delay from one process-wide variable, and only while it steps a
     // world; set for this world's step alone, every world keeps its own setting (worlds step one
-    // at a time, on the game's one thread) and Bullet's value is left as it was found.
+    // at a time, on the engine's one thread) and Bullet's value is left as it was found.
     const btScalar saved = gDeactivationTime;
     gDeactivationTime = m.settings.deactivationTime;
     m.world.stepSimulation(kFixedStep, 1, kFixedStep);

@@ -24,6 +24,7 @@
 #include "platform/ui/UiSystem.h"
 #include "screens/GameIcons.h"
 #include "screens/Interface.h"
+#include "screens/ScreenComponents.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
 #include "screens/ViewManager.h"
@@ -48,6 +49,7 @@ struct IngameFixture : ::testing::Test {
   // Reads the runtime's clock; ends before the runtime, as in the application.
   std::optional<AdMediationService> ads;
   HubContent content;
+  ComponentRegistry registry;
   /// The session's authored revive wait time, for the next Start.
   float reviveWaitTime = 5;
   ScopedLogCapture log;
@@ -65,9 +67,10 @@ struct IngameFixture : ::testing::Test {
     rt.Provide(&*ads);
     rt.input().SetScreenSize({540, 960});
     RegisterGameIcons(rt);
+    RegisterScreenComponents(registry);
     auto common = [this](Scene& s) {
       CreateServicesHub(s, content);
-      if (Status built = BuildInterface(s); !built) ADD_FAILURE() << built.error().message;
+      if (Status built = BuildInterface(s, registry); !built) ADD_FAILURE() << built.error().message;
     };
     rt.scenes().Register("Loading", [common](Scene& s) {
       common(s);
