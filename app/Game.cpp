@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/DemoScene.h"
+#include "app/GameIdentity.h"
 #include "app/Host.h"
 #include "app/Report.h"
 #include "app/Script.h"
@@ -64,6 +65,7 @@ int RunHeadless(platform::Runtime& runtime, const std::string& start, const Opti
 int RunInWindow(Host& host, const std::string& start, const Options& options, ScriptPlayer* script) {
   platform::Runtime& runtime = host.runtime();
   platform::WindowDef def;
+  def.title = std::string(kWindowTitle);
   def.width = options.screenWidth;
   def.height = options.screenHeight;
   auto window = platform::Window::Create(def);

@@ -1,15 +1,16 @@
 #include "app/GameScenes.h"
 
 #include <filesystem>
-#include <unordered_map>
 
+#include "app/ColliderMeshes.h"
+#include "gameplay/CharacterShapes.h"
 #include "gameplay/GameContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/RenderWorld.h"
 #include "gameplay/CharacterController.h"
+#include "screens/GameIcons.h"
 #include "screens/Interface.h"
 #include "screens/ScreenComponents.h"
 #include "screens/SceneLoader.h"
@@ -20,41 +21,15 @@ namespace app {
 std::string ContentDir() { return DOMINOES_CONTENT_DIR; }
 std::string SoundDir() { return DOMINOES_SOUND_DIR; }
 
-namespace {
-
-// A mesh collider left without a mesh takes the drawn mesh of its object (or of its first child that
-// draws one), so content names a shape once.
-void InstallColliderMeshes() {
-  platform::MeshCollider::SetMeshSource([](const platform::GameObject& object) -> std::shared_ptr<const platform::CollisionMesh> {
-    static std::unordered_map<const platform::Mesh*, std::shared_ptr<platform::CollisionMesh>> cache;
-    const platform::MeshFilter* filter = object.GetComponent<platform::MeshFilter>();
-    for (size_t i = 0; !filter && i < object.children().size(); ++i)
-      filter = object.children()[i]->GetComponent<platform::MeshFilter>();
-    if (!filter || !filter->sharedMesh()) return nullptr;
-    const platform::Mesh& mesh = *filter->sharedMesh();
-    auto& cached = cache[&mesh];
-    if (!cached) {
-      cached = std::make_shared<platform::CollisionMesh>();
-      // The child's offset is part of the shape, as seen from the collider's object.
-      const platform::Vector3 offset =
-          (filter->gameObject().parent() == &object) ? filter->transform().localPosition() : platform::Vector3(0.0f);
-      for (const auto& v : mesh.vertices()) cached->vertices.push_back(v.position + offset);
-      cached->indices = mesh.indices();
-    }
-    return cached;
-  });
-}
-
-
-}  // namespace
-
 platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, const std::string& contentDir,
                                 const std::string& soundDir) {
   assets.contentDir = contentDir;
-  Tarquel::GameLayers::Define();
+  Tarquel::GameLayers::Define(runtime);
+  Tarquel::RegisterCharacterShapes(platform::RenderWorld::Of(runtime).meshes());
+  Tarquel::RegisterGameIcons(runtime);
   Tarquel::RegisterGameComponents(assets.registry);
   Tarquel::RegisterScreenComponents(assets.registry);
-  InstallColliderMeshes();
+  UseDrawnMeshesForColliders(runtime);
   if (platform::Status s = Tarquel::LoadSharedContent(runtime, assets.registry, contentDir); !s) return s;
   auto ingame = Tarquel::LoadIngameContent(runtime, contentDir);
   if (!ingame) return ingame.error();

@@ -24,7 +24,8 @@ struct GameAssets {
 std::string ContentDir();
 std::string SoundDir();
 
-/// Layers, component types, materials, templates, levels, themes, characters, sounds and ad pacing.
+/// Layers, character shapes, pictures, component types, materials, templates, levels, themes,
+/// characters, sounds and ad pacing, all into `runtime`; mesh colliders take their drawn meshes.
 /// An error names the file, object and field that are wrong.
 platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, const std::string& contentDir,
                                 const std::string& soundDir);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/GameIdentity.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/ads/TestAdOverlay.h"
 #include "platform/core/Log.h"
@@ -41,7 +42,8 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
     // A run that keeps nothing on disk has no data folder either (its screenshot goes nowhere).
     if (!def.store) h.store_ = std::make_unique<platform::PreferenceStore>(platform::PreferenceStore::InMemory());
   } else {
-    auto folder = def.dataDir.empty() ? platform::DataFolder::Default() : platform::DataFolder::At(def.dataDir);
+    auto folder = def.dataDir.empty() ? platform::DataFolder::Default(kDataOrganization, kDataApplication)
+                                      : platform::DataFolder::At(def.dataDir);
     if (!folder) return HostError{1, folder.error().message};
     h.folder_ = std::make_unique<platform::DataFolder>(*folder);
     if (!def.store)

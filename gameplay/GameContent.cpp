@@ -25,14 +25,15 @@
 
 namespace Tarquel {
 
-void GameLayers::Define() {
-  platform::LayerMask::SetLayerName(Wall, "Wall");
-  platform::LayerMask::SetLayerName(Domino, "Domino");
-  platform::LayerMask::SetLayerName(Obstacle, "Obstacle");
-  platform::LayerMask::SetLayerName(Player, "Player");
-  platform::LayerMask::SetLayerName(Coin, "Coin");
-  platform::LayerMask::SetLayerName(Floor, "Floor");
-  platform::LayerMask::SetLayerName(Effect, "Effect");
+void GameLayers::Define(platform::Runtime& runtime) {
+  platform::LayerNames& names = platform::LayerNames::Of(runtime);
+  names.SetLayerName(Wall, "Wall");
+  names.SetLayerName(Domino, "Domino");
+  names.SetLayerName(Obstacle, "Obstacle");
+  names.SetLayerName(Player, "Player");
+  names.SetLayerName(Coin, "Coin");
+  names.SetLayerName(Floor, "Floor");
+  names.SetLayerName(Effect, "Effect");
 }
 
 void RegisterGameComponents(platform::ComponentRegistry& registry) {

@@ -22,8 +22,8 @@ inline constexpr int Player = 11;
 inline constexpr int Coin = 12;
 inline constexpr int Floor = 13;
 inline constexpr int Effect = 14;
-/// Names the layers above ("Wall", "Domino", ...); idempotent.
-void Define();
+/// Names the layers above ("Wall", "Domino", ...) in `runtime`'s table; idempotent.
+void Define(platform::Runtime& runtime);
 }  // namespace GameLayers
 
 /// Every component type that content may name, engine and game alike.
@@ -37,7 +37,8 @@ platform::Status LoadSharedContent(platform::Runtime& runtime, const platform::C
 
 }  // namespace Tarquel
 
-/// A layer mask is authored as a list of layer names, ["Wall", "Obstacle"], or as the raw bits.
+/// A layer mask is authored as a list of layer names, ["Wall", "Obstacle"] (the names of the
+/// runtime being loaded into), or as the raw bits.
 template <>
 struct platform::FieldTraits<platform::LayerMask> {
   static platform::Status Load(platform::LayerMask& out, const nlohmann::json& v, platform::LoadContext& ctx) {
@@ -46,10 +47,12 @@ struct platform::FieldTraits<platform::LayerMask> {
       return {};
     }
     if (!v.is_array()) return ctx.Fail("expected a list of layer names");
+    if (ctx.runtime == nullptr) return ctx.Fail("layer names can only be read into a runtime");
+    const platform::LayerNames& names = platform::LayerNames::Of(*ctx.runtime);
     platform::LayerMask mask;
     for (const auto& name : v) {
       if (!name.is_string()) return ctx.Fail("expected layer names");
-      const int layer = platform::LayerMask::NameToLayer(name.get<std::string>());
+      const int layer = names.NameToLayer(name.get<std::string>());
       if (layer < 0) return ctx.Fail("no layer named '" + name.get<std::string>() + "'");
       mask = mask | platform::LayerMask::Of(layer);
     }

@@ -11,6 +11,8 @@
 
 namespace platform {
 namespace {
+// SDL_mixer's device and channels are the process's, not an object's: this flag is the check that
+// two devices never share them, so it must be process-wide too.
 bool gDeviceExists = false;
 }  // namespace
 

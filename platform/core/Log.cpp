@@ -17,6 +17,9 @@ const char* LevelName(LogLevel level) {
   return "log";
 }
 
+// The sink and the assert handler are process-wide hooks on purpose: a log line or a failed assert
+// can come from code that holds no runtime (loaders, tools, a runtime's own destructor), and tests
+// capture them around any such call.
 LogSink& Sink() {
   static LogSink sink = [](LogLevel level, std::string_view message) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());

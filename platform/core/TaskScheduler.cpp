@@ -13,6 +13,12 @@ namespace platform {
 // ---- Coroutine frame pool --------------------------------------------------------------------
 // Frames are recycled by size class; a block is never given back to the system, so a game that
 // keeps starting the same kinds of task reaches a steady state without heap allocation.
+//
+// The pool is the one process-wide piece of the task system, by necessity and safely: a frame is
+// allocated when a task body is called, before any scheduler has it (a task is lazy, and may be
+// made, awaited or dropped without ever reaching a runtime), so there is no runtime to ask; and the
+// pool holds only spare blocks that name nothing, so a block freed by one runtime's tasks and
+// reused by the next carries no state across. Like the rest of the engine it is single-threaded.
 namespace {
 constexpr std::size_t kGranule = 64;
 constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are pooled

@@ -8,8 +8,10 @@
 
 namespace platform {
 
-Result<DataFolder> DataFolder::Default() {
-  char* path = SDL_GetPrefPath("Tarquel", "Dominoes");
+Result<DataFolder> DataFolder::Default(std::string_view organization, std::string_view app) {
+  PLATFORM_ASSERT(!organization.empty() && !app.empty());
+  const std::string org(organization), name(app);
+  char* path = SDL_GetPrefPath(org.c_str(), name.c_str());
   if (!path) return Error{std::string("no per-user data folder: ") + SDL_GetError()};
   std::filesystem::path root(path);
   SDL_free(path);

@@ -1,5 +1,5 @@
 #pragma once
-// The per-user folder where the game keeps its files (preferences, the last screenshot).
+// The per-user folder where the application keeps its files (preferences, the last screenshot).
 #include <filesystem>
 #include <string_view>
 
@@ -9,8 +9,9 @@ namespace platform {
 
 class DataFolder {
  public:
-  /// The platform's per-user data folder for this game (created by SDL if missing).
-  static Result<DataFolder> Default();
+  /// The platform's per-user data folder of the application `app` made by `organization` (created
+  /// by SDL if missing); on Linux $XDG_DATA_HOME/organization/app.
+  static Result<DataFolder> Default(std::string_view organization, std::string_view app);
   /// `folder` (given on the command line), created with its parents if missing.
   static Result<DataFolder> At(const std::filesystem::path& folder);
 

@@ -1,51 +1,51 @@
 #include "platform/physics/LayerMask.h"
 
-#include <array>
-
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 namespace {
 
-std::array<std::string, LayerMask::kLayerCount>& Names() {
-  static std::array<std::string, LayerMask::kLayerCount> names = [] {
-    std::array<std::string, LayerMask::kLayerCount> n;
-    n[0] = "Default";
-    return n;
-  }();
-  return names;
-}
+// The runtime's table lives with its persistent scene, so every scene and every load sees it.
+struct LayerNamesOfRuntime final : SceneExtension {
+  explicit LayerNamesOfRuntime(Scene&) {}
+  LayerNames names;
+};
 
 }  // namespace
 
-int LayerMask::NameToLayer(std::string_view name) {
+LayerNames::LayerNames() { names_[0] = "Default"; }
+
+LayerNames& LayerNames::Of(Runtime& runtime) { return runtime.persistentScene().Extension<LayerNamesOfRuntime>().names; }
+
+int LayerNames::NameToLayer(std::string_view name) const {
   if (name.empty()) return -1;
-  const auto& names = Names();
-  for (int i = 0; i < kLayerCount; ++i)
-    if (names[static_cast<size_t>(i)] == name) return i;
+  for (int i = 0; i < LayerMask::kLayerCount; ++i)
+    if (names_[static_cast<size_t>(i)] == name) return i;
   return -1;
 }
 
-const std::string& LayerMask::LayerToName(int layer) {
-  PLATFORM_ASSERT(layer >= 0 && layer < kLayerCount);
-  return Names()[static_cast<size_t>(layer)];
+const std::string& LayerNames::LayerToName(int layer) const {
+  PLATFORM_ASSERT(layer >= 0 && layer < LayerMask::kLayerCount);
+  return names_[static_cast<size_t>(layer)];
 }
 
-void LayerMask::SetLayerName(int layer, std::string name) {
-  PLATFORM_ASSERT(layer >= 0 && layer < kLayerCount);
+void LayerNames::SetLayerName(int layer, std::string name) {
+  PLATFORM_ASSERT(layer >= 0 && layer < LayerMask::kLayerCount);
   // Two layers with one name would make GetMask depend on table order.
   const int existing = NameToLayer(name);
   PLATFORM_ASSERT(existing < 0 || existing == layer);
-  Names()[static_cast<size_t>(layer)] = std::move(name);
+  names_[static_cast<size_t>(layer)] = std::move(name);
 }
 
-LayerMask LayerMask::MaskOfName(std::string_view name) {
+LayerMask LayerNames::MaskOfName(std::string_view name) const {
   const int layer = NameToLayer(name);
   if (layer < 0) {
     LogWarning("physics: no layer is named \"" + std::string(name) + "\"");
-    return None();
+    return LayerMask::None();
   }
-  return Of(layer);
+  return LayerMask::Of(layer);
 }
 
 }  // namespace platform

@@ -1,10 +1,13 @@
 #pragma once
-// Sets of the 32 physics layers, and the names the content gives them.
+// Sets of the 32 physics layers, and the names a runtime gives them.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+class Runtime;
 
 /// A set of layers: bit i stands for layer i. Queries test a body's layer against it.
 struct LayerMask {
@@ -24,24 +27,37 @@ struct LayerMask {
   constexpr LayerMask operator&(LayerMask other) const { return LayerMask(value & other.value); }
   constexpr LayerMask operator~() const { return LayerMask(~value); }
   friend constexpr bool operator==(LayerMask, LayerMask) = default;
+};
+
+/// The names of the layers, which content uses for them. Each runtime has one table (Of), named by
+/// the application while it sets up, before content that names layers is loaded.
+class LayerNames {
+ public:
+  /// Layer 0 is "Default"; the others have no name.
+  LayerNames();
+
+  /// The table of `runtime`, made on first use.
+  static LayerNames& Of(Runtime& runtime);
+
+  /// The layer carrying `name`, or -1.
+  int NameToLayer(std::string_view name) const;
+  /// The name of `layer` (0..31), empty when it has none.
+  const std::string& LayerToName(int layer) const;
+  /// Names a layer; two layers never share a name.
+  void SetLayerName(int layer, std::string name);
 
   /// The mask of the named layers; a name no layer carries adds nothing (and logs a warning).
   template <class... Names>
-  static LayerMask GetMask(const Names&... names) {
+  LayerMask GetMask(const Names&... names) const {
     LayerMask mask;
     ((mask = mask | MaskOfName(std::string_view(names))), ...);
     return mask;
   }
-  /// The layer carrying `name`, or -1.
-  static int NameToLayer(std::string_view name);
-  /// The name of `layer` (0..31), empty when it has none.
-  static const std::string& LayerToName(int layer);
-  /// Names a layer; layer 0 is "Default" from the start. Called while the application sets up,
-  /// before content that names layers is loaded. The table is process-wide, like the tag list.
-  static void SetLayerName(int layer, std::string name);
 
  private:
-  static LayerMask MaskOfName(std::string_view name);
+  LayerMask MaskOfName(std::string_view name) const;
+
+  std::array<std::string, LayerMask::kLayerCount> names_;
 };
 
 }  // namespace platform

@@ -2,16 +2,28 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace platform {
 namespace {
-MeshCollider::MeshSource& Source() {
-  static MeshCollider::MeshSource source;
-  return source;
-}
+
+// The runtime's source lives with its persistent scene: one per runtime, for every scene.
+struct MeshSourceOfRuntime final : SceneExtension {
+  explicit MeshSourceOfRuntime(Scene&) {}
+  ColliderMeshSource source;
+};
+
 }  // namespace
 
-void MeshCollider::SetMeshSource(MeshSource source) { Source() = std::move(source); }
+void MeshCollider::SetMeshSource(Runtime& runtime, ColliderMeshSource source) {
+  runtime.persistentScene().Extension<MeshSourceOfRuntime>().source = std::move(source);
+}
+
+const ColliderMeshSource& MeshCollider::MeshSource(Runtime& runtime) {
+  return runtime.persistentScene().Extension<MeshSourceOfRuntime>().source;
+}
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh) {
   if (mesh == sharedMesh_) return;
@@ -20,7 +32,7 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh) {
 }
 
 bool MeshCollider::DescribeShape(BodyDef& def) {
-  if (!sharedMesh_ && Source()) sharedMesh_ = Source()(gameObject());
+  if (!sharedMesh_) sharedMesh_ = scene().Extension<PhysicsScene>().DrawnMesh(gameObject());
   if (!sharedMesh_ || sharedMesh_->indices.size() < 3) {
     LogWarning("physics: mesh collider on '" + gameObject().name() + "' has no mesh; it collides with nothing");
     return false;

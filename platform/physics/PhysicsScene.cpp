@@ -1,11 +1,13 @@
 #include "platform/physics/PhysicsScene.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
 
 namespace platform {
 namespace {
@@ -38,6 +40,29 @@ PhysicsScene::~PhysicsScene() {
   // The scene's own objects went first (and took their bodies); what is left moved to another
   // scene and will make a body there when next enabled.
   for (Collider* c : owners_) c->ForgetWorld();
+}
+
+bool PhysicsScene::DrawnMeshLess::operator()(const DrawnMeshKey& a, const DrawnMeshKey& b) const {
+  if (a.mesh.owner_before(b.mesh)) return true;
+  if (b.mesh.owner_before(a.mesh)) return false;
+  return std::tie(a.offset.x, a.offset.y, a.offset.z) < std::tie(b.offset.x, b.offset.y, b.offset.z);
+}
+
+std::shared_ptr<const CollisionMesh> PhysicsScene::DrawnMesh(const GameObject& object) {
+  const ColliderMeshSource& source = MeshCollider::MeshSource(scene_->runtime());
+  if (!source.find || !source.triangles) return nullptr;
+  std::shared_ptr<const void> mesh;
+  Vector3 offset(0.0f);
+  if (!source.find(object, mesh, offset) || !mesh) return nullptr;
+  DrawnMeshKey key{mesh, offset};
+  if (auto it = drawnMeshes_.find(key); it != drawnMeshes_.end()) return it->second;
+  // The entry of a mesh that has gone can never match again (its ownership is gone with it); drop
+  // such entries whenever a new one is made, so the map follows the meshes in use.
+  std::erase_if(drawnMeshes_, [](const auto& entry) { return entry.first.mesh.expired(); });
+  auto made = std::make_shared<CollisionMesh>();
+  source.triangles(mesh.get(), offset, *made);
+  drawnMeshes_.emplace(std::move(key), made);
+  return made;
 }
 
 void PhysicsScene::Adopt(Collider& c) {

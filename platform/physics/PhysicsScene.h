@@ -1,6 +1,8 @@
 #pragma once
 // The physics world of one scene: it follows the scene's colliders, steps in the runtime's fixed
 // step, writes moved bodies back to their transforms and calls OnTriggerEnter.
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,6 +13,7 @@ namespace platform {
 
 class Collider;
 class Component;
+struct CollisionMesh;
 class GameObject;
 class Transform;
 
@@ -64,6 +67,10 @@ class PhysicsScene final : public SceneExtension {
   int OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation, LayerMask mask,
                  std::vector<Collider*>& out) const;
 
+  /// The triangles of the mesh `object` draws, from the runtime's ColliderMeshSource; none without
+  /// a source or a drawn mesh. Objects drawing one mesh at one offset share one CollisionMesh.
+  std::shared_ptr<const CollisionMesh> DrawnMesh(const GameObject& object);
+
  private:
   friend class Collider;
 
@@ -87,8 +94,19 @@ class PhysicsScene final : public SceneExtension {
   bool ToHit(const std::optional<RayHit>& found, RaycastHit& hit) const;
   void ToColliders(std::vector<Collider*>& out) const;
 
+  // A drawn mesh by its ownership (never by its address, which a later mesh may reuse) and the
+  // offset baked into its triangles.
+  struct DrawnMeshKey {
+    std::weak_ptr<const void> mesh;
+    Vector3 offset;
+  };
+  struct DrawnMeshLess {
+    bool operator()(const DrawnMeshKey& a, const DrawnMeshKey& b) const;
+  };
+
   Scene* scene_;
   PhysicsWorld world_;
+  std::map<DrawnMeshKey, std::shared_ptr<const CollisionMesh>, DrawnMeshLess> drawnMeshes_;
   // Enabled colliders; Collider::followSlot_ indexes all three.
   std::vector<const Transform*> followedTransforms_;
   std::vector<uint32_t> followedVersions_;

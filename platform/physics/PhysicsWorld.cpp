@@ -39,7 +39,6 @@ PhysicsWorld::Impl::Impl(const Settings& s)
     : settings(s), world(&dispatcher, &broadphase, &solver, &configuration, &movingKinematics) {
   world.setGravity(ToBullet(s.gravity));
   world.getSolverInfo().m_numIterations = s.solverIterations;
-  gDeactivationTime = s.deactivationTime;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
   // Bullet re-optimises 1% of the resting tree every step after anything came to rest; with
   // thousands of resting bodies that is the one per-step cost that grows with them. The tree is
@@ -457,7 +456,15 @@ void PhysicsWorld::Step() {
   }
 
   m.stepping = true;
-  m.world.stepSimulation(kFixedStep, 1, kFixedStep);
+  {
+    // Bullet reads the sleeping delay from one process-wide variable, and only while it steps a
+    // world; set for this world's step alone, every world keeps its own setting (worlds step one
+    // at a time, on the engine's one thread) and Bullet's value is left as it was found.
+    const btScalar saved = gDeactivationTime;
+    gDeactivationTime = m.settings.deactivationTime;
+    m.world.stepSimulation(kFixedStep, 1, kFixedStep);
+    gDeactivationTime = saved;
+  }
   m.stepping = false;
 
   if (m.rebalanceCountdown >= 0 && m.rebalanceCountdown-- == 0) {

@@ -30,8 +30,7 @@ class PhysicsWorld {
     int solverIterations = 10;
     float sleepLinearThreshold = 0.1f;   ///< m/s
     float sleepAngularThreshold = 0.2f;  ///< rad/s
-    /// Seconds below both thresholds before a body sleeps. Bullet keeps this in a process-wide
-    /// variable: the last world made sets it for all worlds.
+    /// Seconds below both thresholds before a body sleeps; each world keeps its own.
     float deactivationTime = 0.3f;
   };
 

@@ -5,7 +5,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/render/CharacterShapes.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace platform {
@@ -15,7 +14,7 @@ struct NamedShape {
   std::string_view name;
   MeshShape shape;
 };
-constexpr std::array<NamedShape, 9> kNames = {{
+constexpr std::array<NamedShape, 8> kNames = {{
     {"Box", MeshShape::Box},
     {"BevelledBox", MeshShape::BevelledBox},
     {"RoundedCube", MeshShape::RoundedCube},
@@ -24,7 +23,6 @@ constexpr std::array<NamedShape, 9> kNames = {{
     {"Capsule", MeshShape::Capsule},
     {"Plane", MeshShape::Plane},
     {"WallStrip", MeshShape::WallStrip},
-    {"Character", MeshShape::Character},
 }};
 
 }  // namespace
@@ -76,16 +74,55 @@ MeshPtr BuildMesh(const MeshDesc& desc) {
       b.AddRoundedBox(half, r, 3);
       break;
     }
-    case MeshShape::Character:
-      return BuildCharacterShape(std::clamp(desc.variant, 0, kCharacterShapeCount - 1));
+    case MeshShape::Registered:
+      // Only the library knows the families; a bare call has nothing to build from.
+      LogError("mesh: the registered shape '" + desc.family + "' can only be built by its library");
+      b.AddRoundedBox(half, 0.0f, 1);
+      break;
   }
   return b.Build(std::string(MeshShapeName(desc.shape)));
 }
 
 MeshPtr MeshLibrary::Get(const MeshDesc& desc) {
-  MeshPtr& slot = meshes_[desc];
-  if (!slot) slot = BuildMesh(desc);
+  if (desc.shape != MeshShape::Registered) {
+    MeshPtr& slot = meshes_[desc];
+    if (!slot) slot = BuildMesh(desc);
+    return slot;
+  }
+  const ShapeFamily* family = FindFamily(desc.family);
+  if (family == nullptr) {
+    LogError("mesh: no shape family named '" + desc.family + "' is registered");
+    return Get(MeshDesc{});
+  }
+  // Only the family and the variant tell registered meshes apart.
+  MeshDesc key;
+  key.shape = MeshShape::Registered;
+  key.family = desc.family;
+  key.variant = std::clamp(desc.variant, 0, static_cast<int>(family->variants.size()) - 1);
+  MeshPtr& slot = meshes_[key];
+  if (!slot) slot = family->build(key.variant);
   return slot;
+}
+
+MeshPtr MeshLibrary::Get(std::string_view family, int variant) {
+  MeshDesc desc;
+  desc.shape = MeshShape::Registered;
+  desc.family = std::string(family);
+  desc.variant = variant;
+  return Get(desc);
+}
+
+void MeshLibrary::RegisterFamily(std::string name, ShapeFamily family) {
+  PLATFORM_ASSERT(!MeshShapeFromName(name).has_value());
+  PLATFORM_ASSERT(!family.variants.empty() && family.build);
+  // A replaced family builds afresh: the next request must not get the old family's mesh.
+  std::erase_if(meshes_, [&](const auto& entry) { return entry.first.family == name; });
+  families_.insert_or_assign(std::move(name), std::move(family));
+}
+
+const ShapeFamily* MeshLibrary::FindFamily(std::string_view name) const {
+  const auto it = families_.find(name);
+  return it == families_.end() ? nullptr : &it->second;
 }
 
 }  // namespace platform

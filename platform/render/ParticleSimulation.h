@@ -1,6 +1,6 @@
 #pragma once
 // Particles simulated on the CPU: emission, lifetime, motion, and size and colour over life.
-// Enough for a smoke puff, a coin sparkle and a confetti celebration; drawn as camera-facing quads.
+// Enough for a smoke puff, a sparkle and a confetti celebration; drawn as camera-facing quads.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -39,7 +39,7 @@ enum class ParticleShape {
 
 enum class ParticleSprite {
   SoftDisc,  ///< a round spot fading at its edge (smoke, dust)
-  Sparkle,   ///< a four-pointed glint (coins)
+  Sparkle,   ///< a four-pointed glint
   Confetti,  ///< a small rectangle that tumbles as it turns
 };
 

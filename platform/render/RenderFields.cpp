@@ -1,10 +1,10 @@
 #include "platform/render/RenderFields.h"
 
+#include <cctype>
 #include <fstream>
 
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
-#include "platform/render/CharacterShapes.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshLibrary.h"
@@ -80,8 +80,10 @@ Result<MaterialPtr> ReadMaterial(const nlohmann::json& v, LoadContext& ctx) {
 
 Status FieldTraits<MeshPtr>::Load(MeshPtr& out, const nlohmann::json& v, LoadContext& ctx) {
   if (ctx.runtime == nullptr) return ctx.Fail("meshes can only be read into a runtime");
+  MeshLibrary& library = RenderWorld::Of(*ctx.runtime).meshes();
   MeshDesc desc;
   std::string shape;
+  const nlohmann::json* variant = nullptr;
   if (v.is_string()) {
     shape = v.get<std::string>();
   } else if (v.is_object()) {
@@ -89,24 +91,36 @@ Status FieldTraits<MeshPtr>::Load(MeshPtr& out, const nlohmann::json& v, LoadCon
     if (Status s = Optional(v, "shape", shape, ctx); !s) return s;
     if (Status s = Optional(v, "size", desc.size, ctx); !s) return s;
     if (Status s = Optional(v, "radius", desc.radius, ctx); !s) return s;
-    if (const auto it = v.find("variant"); it != v.end()) {
-      if (it->is_number_integer()) {
-        desc.variant = it->get<int>();
-      } else {
-        desc.variant = -1;
-        for (int i = 0; i < kCharacterShapeCount; ++i)
-          if (it->is_string() && it->get<std::string>() == CharacterShapeName(i)) desc.variant = i;
-      }
-      if (desc.variant < 0 || desc.variant >= kCharacterShapeCount)
-        return ctx.Fail("variant names no character shape");
-    }
+    if (const auto it = v.find("variant"); it != v.end()) variant = &*it;
   } else {
     return ctx.Fail("expected a shape name or {\"shape\", \"size\", \"radius\", \"variant\"}");
   }
-  const auto found = MeshShapeFromName(shape);
-  if (!found) return ctx.Fail("no mesh shape named '" + shape + "'");
-  desc.shape = *found;
-  out = RenderWorld::Of(*ctx.runtime).meshes().Get(desc);
+  if (const auto found = MeshShapeFromName(shape)) {
+    if (variant != nullptr) return ctx.Fail("'" + shape + "' has no variants");
+    desc.shape = *found;
+    out = library.Get(desc);
+    return {};
+  }
+  const ShapeFamily* family = library.FindFamily(shape);
+  if (family == nullptr) return ctx.Fail("no mesh shape named '" + shape + "'");
+  desc.shape = MeshShape::Registered;
+  desc.family = shape;
+  if (variant != nullptr) {
+    const int count = static_cast<int>(family->variants.size());
+    desc.variant = -1;
+    if (variant->is_number_integer()) {
+      desc.variant = variant->get<int>();
+    } else if (variant->is_string()) {
+      for (int i = 0; i < count; ++i)
+        if (variant->get<std::string>() == family->variants[static_cast<size_t>(i)]) desc.variant = i;
+    }
+    if (desc.variant < 0 || desc.variant >= count) {
+      std::string lower = shape;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return ctx.Fail("variant names no " + lower + " shape");
+    }
+  }
+  out = library.Get(desc);
   return {};
 }
 

@@ -8,9 +8,9 @@
 
 namespace platform {
 
-/// A shared mesh: "Sphere", or {"shape": "BevelledBox", "size": [x, y, z], "radius": r}, or
-/// {"shape": "Character", "variant": "Pebble"} (a variant is a name or a number). Equal
-/// descriptions give the same mesh.
+/// A shared mesh: "Sphere", or {"shape": "BevelledBox", "size": [x, y, z], "radius": r}, or a
+/// family registered with the runtime's mesh library, {"shape": family, "variant": v} (a variant is
+/// one of the family's names or a number). Equal descriptions give the same mesh.
 template <>
 struct FieldTraits<MeshPtr> {
   static Status Load(MeshPtr& out, const nlohmann::json& v, LoadContext& ctx);

@@ -11,7 +11,7 @@ struct SDL_Window;
 namespace platform {
 
 struct WindowDef {
-  std::string title = "Tarquel Dominoes";
+  std::string title;  ///< shown by the system on the window; the application names it
   int width = 540;   ///< window points (the drawable may hold more pixels on a high-DPI screen)
   int height = 960;
   bool resizable = true;

@@ -325,7 +325,7 @@ void PreferenceStore::Set(std::string_view key, T&& value) {
     return;
   }
   Entry& entry = it->second;
-  // Screens store the coin balance every frame of an animation, mostly unchanged: don't rewrite those.
+  // Callers may store one value every frame of an animation, mostly unchanged: don't rewrite those.
   if (const Stored* current = std::get_if<Stored>(&entry.value); current && *current == value) return;
   if (Stored* current = std::get_if<Stored>(&entry.value)) *current = std::forward<T>(value);  // reuses capacity
   else entry.value.template emplace<Stored>(std::forward<T>(value));

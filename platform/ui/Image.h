@@ -18,7 +18,7 @@ struct ShadowDef {
 
 class Image : public ComponentT<Image, Graphic> {
  public:
-  /// Name of a picture ("play", "coin", ...); empty draws the rounded rectangle itself.
+  /// Name of a picture of the runtime's IconSet ("play", ...); empty draws the rounded rectangle itself.
   std::string sprite;
   FillMethod fillMethod = FillMethod::None;
   /// Fraction shown by the fill method, 0..1.

@@ -39,6 +39,7 @@ struct PendingClick {
 // Where a value is read, for messages: the file, the element's path and the field.
 struct Reader {
   const std::string& file;
+  const IconSet& icons;
   std::unordered_map<std::string, Color> palette;
   const json* styles = nullptr;
   std::string element;
@@ -155,7 +156,7 @@ Status ReadImage(const json& v, Image& img, Reader& r) {
     if (k == "color") return ReadColor(x, img.color, r);
     if (k == "sprite") {
       if (Status s = ReadString(x, img.sprite, r); !s) return s;
-      if (!img.sprite.empty() && !Icons::Exists(img.sprite)) return r.Fail("no picture named '" + img.sprite + "'");
+      if (!img.sprite.empty() && !r.icons.Exists(img.sprite)) return r.Fail("no picture named '" + img.sprite + "'");
       return {};
     }
     if (k == "fill") return ReadFloat(x, img.fillAmount, r);
@@ -580,7 +581,7 @@ Status Layout::OnClick(std::string_view element, std::string_view handlerName, s
 
 Result<Layout> LoadLayout(const json& doc, const std::string& file, GameObject& parent,
                           const ComponentRegistry* registry) {
-  Reader r{file, {}, nullptr, "", "", registry, {}, {}};
+  Reader r{file, IconSet::Of(parent.scene().runtime()), {}, nullptr, "", "", registry, {}, {}};
   r.components.file = file;
   r.components.runtime = &parent.scene().runtime();
   r.components.findByName = true;

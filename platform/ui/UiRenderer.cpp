@@ -126,7 +126,7 @@ Color Scaled(Color c, float rgb, float a) { return {c.r * rgb, c.g * rgb, c.b * 
 
 }  // namespace
 
-Result<std::unique_ptr<UiRenderer>> UiRenderer::Create() {
+Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons) {
   std::unique_ptr<UiRenderer> r(new UiRenderer());
   const char* paths[2] = {DOMINOES_FONT_REGULAR_PATH, DOMINOES_FONT_BOLD_PATH};
   GlyphAtlas atlas(1024, 1024);
@@ -136,7 +136,7 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create() {
     r->fonts_[i] = std::move(font.value());
     if (Status s = r->fonts_[i]->Bake(atlas); !s) return s.error();
   }
-  if (Status s = Icons::Bake(atlas, r->icons_); !s) return s.error();
+  if (Status s = icons.Bake(atlas, r->icons_); !s) return s.error();
   r->atlasWidth_ = atlas.width();
   r->atlasHeight_ = atlas.height();
 

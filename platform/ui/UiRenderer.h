@@ -16,15 +16,16 @@ namespace platform::ui {
 
 class Canvas;
 class Font;
+class IconSet;
 class Image;
 class RectTransform;
 class Text;
 
 class UiRenderer {
  public:
-  /// Compiles the shader, bakes the fonts and icons and uploads the atlas; needs a current GL
-  /// 3.3 context. Errors name the font file or the shader stage.
-  static Result<std::unique_ptr<UiRenderer>> Create();
+  /// Compiles the shader, bakes the fonts and the pictures of `icons` (as they are now) and
+  /// uploads the atlas; needs a current GL 3.3 context. Errors name the font file or the shader stage.
+  static Result<std::unique_ptr<UiRenderer>> Create(const IconSet& icons);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -191,7 +192,7 @@ void UiSystem::AddPicture(const std::string& name, unsigned texture) {
 bool UiSystem::HasPicture(std::string_view name) const { return pictures_.contains(std::string(name)); }
 
 Status UiSystem::InitGraphics() {
-  auto renderer = UiRenderer::Create();
+  auto renderer = UiRenderer::Create(IconSet::Of(runtime_));
   if (!renderer) return renderer.error();
   renderer_ = std::move(renderer.value());
   for (const auto& [name, texture] : pictures_) renderer_->SetPicture(name, texture);

@@ -77,7 +77,8 @@ class UiSystem {
   bool HasPicture(std::string_view name) const;
 
   /// Prepares drawing; needs a current OpenGL 3.3 context. Fonts come from the Debian font files
-  /// found at build time. Without it (headless) everything but drawing works.
+  /// found at build time; the pictures are the runtime's IconSet as it stands now. Without it
+  /// (headless) everything but drawing works.
   Status InitGraphics();
   /// Draws every canvas over the frame, into a drawable of `pixels`; call after the 3D pass.
   void Render(glm::ivec2 pixels);

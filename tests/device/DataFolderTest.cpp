@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "app/GameIdentity.h"  // the game's folder names: saved progress must stay where it was
+
 namespace platform {
 namespace {
 
@@ -44,7 +46,7 @@ TEST_F(DataFolderTest, DefaultIsTheGamesFolderUnderTheUserDataHome) {
   const char* previous = getenv("XDG_DATA_HOME");
   const std::string saved = previous ? previous : "";
   setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-  Result<DataFolder> data = DataFolder::Default();
+  Result<DataFolder> data = DataFolder::Default(app::kDataOrganization, app::kDataApplication);
   if (previous) setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
   ASSERT_TRUE(data) << data.error().message;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -225,20 +226,42 @@ TEST_F(SceneTest, TemplatesHoldNoBodyAndTheirCopiesDo) {
   EXPECT_TRUE(original.GetComponent<BoxCollider>()->body().IsNull());
 }
 
+// A source whose "drawn mesh" is a square of side 2 at height `offset.y`: the test's stand-in for
+// the application's drawn meshes.
+ColliderMeshSource SquareSource(std::shared_ptr<const void> square, int* builds = nullptr) {
+  ColliderMeshSource source;
+  source.find = [square](const GameObject&, std::shared_ptr<const void>& mesh, Vector3& offset) {
+    mesh = square;
+    offset = Vector3(0.0f);
+    return true;
+  };
+  source.triangles = [builds](const void*, const Vector3& offset, CollisionMesh& out) {
+    if (builds != nullptr) ++*builds;
+    out.vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    for (Vector3& v : out.vertices) v += offset;
+    out.indices = {0, 2, 1, 0, 3, 2};
+  };
+  return source;
+}
+
 TEST_F(SceneTest, AMeshColliderTakesItsMeshFromTheSource) {
-  MeshCollider::SetMeshSource([](const GameObject&) {
-    auto mesh = std::make_shared<CollisionMesh>();
-    mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
-    mesh->indices = {0, 2, 1, 0, 3, 2};
-    return std::shared_ptr<const CollisionMesh>(mesh);
-  });
+  int builds = 0;
+  MeshCollider::SetMeshSource(rt, SquareSource(std::make_shared<int>(0), &builds));
   GameObject& ground = scene().CreateObject("Ground");
   ground.AddComponent<MeshCollider>();
-  MeshCollider::SetMeshSource(nullptr);
+  scene().CreateObject("Ground2").AddComponent<MeshCollider>();
+  MeshCollider::SetMeshSource(rt, {});
+  EXPECT_EQ(builds, 1) << "one drawn mesh at one offset is made into triangles once";
   RaycastHit hit;
   ASSERT_TRUE(physics().Raycast({0.5f, 3, 0.5f}, {0, -1, 0}, hit, 5, LayerMask::All()));
   EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
   EXPECT_FALSE(physics().Raycast({1.5f, 3, 0.5f}, {0, -1, 0}, hit, 5, LayerMask::All()));
+  // Without a source (now turned off), a collider left without a mesh has nothing to collide with.
+  ScopedLogCapture log;
+  GameObject& bare = scene().CreateObject("Bare");
+  bare.AddComponent<MeshCollider>();
+  EXPECT_EQ(bare.GetComponent<MeshCollider>()->sharedMesh(), nullptr);
+  EXPECT_TRUE(log.Contains("mesh collider on 'Bare' has no mesh")) << log.Text();
 }
 
 struct ChainScene : SceneTest {

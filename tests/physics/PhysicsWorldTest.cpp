@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/LayerMask.h"
 #include "tests/physics/TileScene.h"
 
 namespace physics_test {
@@ -392,18 +394,47 @@ TEST(PhysicsWorld, AMeshBodyStaysKinematic) {
   EXPECT_EQ(world.GetPose(mesh).position, Vector3(0, 0, 0));
 }
 
+TEST(PhysicsWorld, EachWorldSleepsAfterItsOwnDeactivationTime) {
+  // Made patient first and quick second, the order in which a shared setting would go to the last.
+  PhysicsWorld::Settings patientSettings, quickSettings;
+  patientSettings.gravity = quickSettings.gravity = Vector3(0.0f);
+  patientSettings.deactivationTime = 3.0f;
+  quickSettings.deactivationTime = 0.3f;
+  PhysicsWorld patient(patientSettings), quick(quickSettings);
+  const BodyId slow = patient.CreateBody(BodyDef{});
+  const BodyId fast = quick.CreateBody(BodyDef{});
+  int quickSlept = -1;
+  for (int step = 1; step <= 90; ++step) {
+    patient.Step();
+    quick.Step();
+    if (quickSlept < 0 && quick.IsSleeping(fast)) quickSlept = step;
+  }
+  EXPECT_GT(quickSlept, 0.3 * 60 - 2) << "asleep after about its 0.3 s at rest";
+  EXPECT_LT(quickSlept, 0.3 * 60 + 4);
+  EXPECT_FALSE(patient.IsSleeping(slow)) << "1.5 s at rest is not yet 3 s";
+}
+
 TEST(LayerMask, NamesGiveMasksAndUnknownNamesGiveNothing) {
-  using platform::LayerMask;
-  LayerMask::SetLayerName(7, "TestWall");
-  LayerMask::SetLayerName(9, "TestTile");
-  EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
-  EXPECT_EQ(LayerMask::NameToLayer("TestTile"), 9);
-  EXPECT_EQ(LayerMask::LayerToName(7), "TestWall");
-  EXPECT_EQ(LayerMask::GetMask("TestWall", "TestTile").value, (1u << 7) | (1u << 9));
+  platform::LayerNames names;
+  names.SetLayerName(7, "TestWall");
+  names.SetLayerName(9, "TestTile");
+  EXPECT_EQ(names.NameToLayer("Default"), 0);
+  EXPECT_EQ(names.NameToLayer("TestTile"), 9);
+  EXPECT_EQ(names.LayerToName(7), "TestWall");
+  EXPECT_EQ(names.GetMask("TestWall", "TestTile").value, (1u << 7) | (1u << 9));
   platform::ScopedLogCapture log;
-  EXPECT_EQ(LayerMask::NameToLayer("Nowhere"), -1);
-  EXPECT_EQ(LayerMask::GetMask("Nowhere", std::string("TestWall")).value, 1u << 7);
+  EXPECT_EQ(names.NameToLayer("Nowhere"), -1);
+  EXPECT_EQ(names.GetMask("Nowhere", std::string("TestWall")).value, 1u << 7);
   EXPECT_TRUE(log.Contains("Nowhere"));
+}
+
+TEST(LayerMask, EachRuntimeNamesItsOwnLayers) {
+  platform::Runtime a, b;
+  platform::LayerNames::Of(a).SetLayerName(7, "TestWall");
+  EXPECT_EQ(&platform::LayerNames::Of(a), &platform::LayerNames::Of(a));
+  EXPECT_EQ(platform::LayerNames::Of(a).NameToLayer("TestWall"), 7);
+  EXPECT_EQ(platform::LayerNames::Of(b).NameToLayer("TestWall"), -1) << "one runtime's names are not another's";
+  EXPECT_EQ(platform::LayerNames::Of(b).NameToLayer("Default"), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderFields.h"
@@ -179,7 +180,18 @@ struct RenderLoad : RenderComponents {
   std::filesystem::path file = std::filesystem::temp_directory_path() /
                                (std::string("render-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                                 ".json");
-  void SetUp() override { RegisterRenderComponents(registry); }
+  void SetUp() override {
+    RegisterRenderComponents(registry);
+    // A family of the application's own, as a game registers its characters at start.
+    ShapeFamily figures;
+    figures.variants = {"Pebble", "Dice"};
+    figures.build = [](int variant) {
+      MeshPtr mesh = BuildMesh({variant == 0 ? MeshShape::Sphere : MeshShape::Box});
+      mesh->SetName(variant == 0 ? "CharacterPebble" : "CharacterDice");
+      return mesh;
+    };
+    world.meshes().RegisterFamily("Character", std::move(figures));
+  }
   void TearDown() override { std::filesystem::remove(file); }
   Result<std::vector<GameObject*>> Load(const std::string& text) {
     std::ofstream(file) << text;
@@ -242,6 +254,8 @@ TEST_F(RenderLoad, MistakesNameTheFileObjectAndField) {
        "shader must be"},
       {R"({"templates": [{"name": "T", "components": [{"type": "MeshFilter", "sharedMesh": {"shape": "Character", "variant": "Nobody"}}]}]})",
        "variant names no character shape"},
+      {R"({"templates": [{"name": "T", "components": [{"type": "MeshFilter", "sharedMesh": {"shape": "Box", "variant": 1}}]}]})",
+       "'Box' has no variants"},
       {R"({"templates": [{"name": "T", "components": [{"type": "ParticleSystem", "settings": {"startSpeed": [3, 1]}}]}]})",
        "field 'ParticleSystem.settings.startSpeed'"},
   };

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <map>
-#include <tuple>
-
-#include "platform/render/CharacterShapes.h"
+#include "../support/MeshChecks.h"
+#include "platform/core/Log.h"
 #include "platform/render/MeshLibrary.h"
 
 using namespace platform;
@@ -30,8 +27,6 @@ std::vector<MeshCase> Cases() {
       {"Plane", {MeshShape::Plane, {14, 0, 30}}, {14, 0, 30}, false},
       {"Wall", {MeshShape::WallStrip, {0.4f, 0.9f, 32}, 0.15f}, {0.4f, 0.9f, 32}, true},
   };
-  for (int i = 0; i < kCharacterShapeCount; ++i)
-    cases.push_back({std::string(CharacterShapeName(i)), {MeshShape::Character, glm::vec3(1), 0, i}, glm::vec3(0), true});
   return cases;
 }
 
@@ -46,39 +41,13 @@ TEST_P(ProceduralMesh, IsWellFormed) {
   for (uint32_t i : mesh->indices()) ASSERT_LT(i, mesh->vertices().size());
   for (const Vertex& v : mesh->vertices()) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
   // Every triangle faces the way its vertices' normals point, so culling keeps the outside.
-  int backwards = 0;
-  for (size_t t = 0; t < mesh->indices().size(); t += 3) {
-    const Vertex& a = mesh->vertices()[mesh->indices()[t]];
-    const Vertex& b = mesh->vertices()[mesh->indices()[t + 1]];
-    const Vertex& d = mesh->vertices()[mesh->indices()[t + 2]];
-    if (glm::dot(glm::cross(b.position - a.position, d.position - a.position), a.normal + b.normal + d.normal) <= 0.0f)
-      ++backwards;
-  }
-  EXPECT_EQ(backwards, 0);
+  EXPECT_EQ(testsupport::BackwardTriangles(*mesh), 0);
 }
 
 TEST_P(ProceduralMesh, SurfaceIsClosedUnlessOpenByDesign) {
   const MeshCase& c = GetParam();
   const MeshPtr mesh = BuildMesh(c.desc);
-  // Weld by position (seams duplicate vertices for their normals and texture), then every edge
-  // walked one way by a triangle must be walked the other way by another: no holes, no flaps.
-  std::map<std::tuple<long, long, long>, int> ids;
-  auto id = [&](const glm::vec3& p) {
-    const auto key = std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4));
-    return ids.emplace(key, static_cast<int>(ids.size())).first->second;
-  };
-  std::map<std::pair<int, int>, int> edges;
-  const auto& idx = mesh->indices();
-  for (size_t t = 0; t < idx.size(); t += 3) {
-    const int v[3] = {id(mesh->vertices()[idx[t]].position), id(mesh->vertices()[idx[t + 1]].position),
-                      id(mesh->vertices()[idx[t + 2]].position)};
-    for (int e = 0; e < 3; ++e) ++edges[{v[e], v[(e + 1) % 3]}];
-  }
-  int open = 0;
-  for (const auto& [edge, count] : edges) {
-    const auto back = edges.find({edge.second, edge.first});
-    if (back == edges.end() || back->second != count) ++open;
-  }
+  const int open = testsupport::OpenEdges(*mesh);
   if (c.closed)
     EXPECT_EQ(open, 0) << "edges without a matching opposite edge";
   else
@@ -89,16 +58,6 @@ TEST_P(ProceduralMesh, BoundsHaveTheSizeAsked) {
   const MeshCase& c = GetParam();
   const MeshPtr mesh = BuildMesh(c.desc);
   const Bounds& b = mesh->bounds();
-  if (c.desc.shape == MeshShape::Character) {
-    // Characters replace the one-unit piece, so they must fit its space and nearly fill it.
-    EXPECT_LE(glm::length(b.center), 0.1f);
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_LE(b.max()[axis], 0.505f) << "axis " << axis;
-      EXPECT_GE(b.min()[axis], -0.505f) << "axis " << axis;
-    }
-    EXPECT_GE(std::max({b.size().x, b.size().y, b.size().z}), 0.85f);
-    return;
-  }
   for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(b.size()[axis], c.size[axis], 1e-3f) << "axis " << axis;
   EXPECT_NEAR(glm::length(b.center), 0.0f, 1e-4f);
 }
@@ -106,39 +65,68 @@ TEST_P(ProceduralMesh, BoundsHaveTheSizeAsked) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ProceduralMesh, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
+// A registered family of two variants, counting its builds.
+ShapeFamily Figures(int* builds) {
+  ShapeFamily f;
+  f.variants = {"Round", "Square"};
+  f.build = [builds](int variant) {
+    ++*builds;
+    MeshPtr mesh = BuildMesh({variant == 0 ? MeshShape::Sphere : MeshShape::Box});
+    mesh->SetName(variant == 0 ? "FigureRound" : "FigureSquare");
+    return mesh;
+  };
+  return f;
+}
+
 TEST(MeshLibrary, EqualDescriptionsShareOneMesh) {
   MeshLibrary library;
+  int builds = 0;
+  library.RegisterFamily("Figure", Figures(&builds));
   const MeshDesc tile{MeshShape::BevelledBox, {0.1f, 1, 0.5f}, 0.03f};
   const MeshPtr a = library.Get(tile);
   EXPECT_EQ(library.Get(tile), a);
   MeshDesc thicker = tile;
   thicker.size.x = 0.2f;
   EXPECT_NE(library.Get(thicker), a);
-  EXPECT_NE(library.Get({MeshShape::Character, glm::vec3(1), 0, 1}), library.Get({MeshShape::Character, glm::vec3(1), 0, 2}));
+  EXPECT_NE(library.Get("Figure", 0), library.Get("Figure", 1));
   EXPECT_EQ(library.size(), 4u);
+  // A registered variant is one mesh however it is asked for: sizes do not tell variants apart.
+  EXPECT_EQ(library.Get({MeshShape::Registered, {3, 3, 3}, 0.5f, 1, "Figure"}), library.Get("Figure", 1));
+  EXPECT_EQ(builds, 2);
+}
+
+TEST(MeshLibrary, RegisteredFamiliesBuildTheirVariantsAndUnknownOnesFallBack) {
+  MeshLibrary library;
+  int builds = 0;
+  library.RegisterFamily("Figure", Figures(&builds));
+  ASSERT_NE(library.FindFamily("Figure"), nullptr);
+  EXPECT_EQ(library.FindFamily("Figure")->variants.size(), 2u);
+  EXPECT_EQ(library.FindFamily("Teapot"), nullptr);
+  EXPECT_EQ(library.Get("Figure", 1)->name(), "FigureSquare");
+  EXPECT_EQ(library.Get("Figure", 7), library.Get("Figure", 1)) << "a variant past the end is clamped";
+  EXPECT_EQ(library.Get("Figure", -3), library.Get("Figure", 0));
+  // Replaced: later requests build from the new family, not from the old family's cached meshes.
+  int rebuilds = 0;
+  const MeshPtr before = library.Get("Figure", 0);
+  library.RegisterFamily("Figure", Figures(&rebuilds));
+  EXPECT_NE(library.Get("Figure", 0), before);
+  EXPECT_EQ(rebuilds, 1);
+  // A family nobody registered is an error in the log and a plain box, never a null mesh.
+  MeshPtr missing;
+  {
+    ScopedLogCapture log;
+    missing = library.Get("Nobody", 0);
+    EXPECT_TRUE(log.Contains("no shape family named 'Nobody'")) << log.Text();
+  }
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing, library.Get(MeshDesc{}));
 }
 
 TEST(MeshLibrary, ShapesAreFoundByName) {
   for (MeshShape s : {MeshShape::Box, MeshShape::BevelledBox, MeshShape::RoundedCube, MeshShape::Sphere,
-                      MeshShape::Cylinder, MeshShape::Capsule, MeshShape::Plane, MeshShape::WallStrip,
-                      MeshShape::Character})
+                      MeshShape::Cylinder, MeshShape::Capsule, MeshShape::Plane, MeshShape::WallStrip})
     EXPECT_EQ(MeshShapeFromName(MeshShapeName(s)), s);
   EXPECT_FALSE(MeshShapeFromName("Teapot").has_value());
-}
-
-TEST(MeshLibrary, CharacterShapesAreDistinct) {
-  std::vector<std::string> names;
-  std::vector<size_t> vertexCounts;
-  for (int i = 0; i < kCharacterShapeCount; ++i) {
-    names.emplace_back(CharacterShapeName(i));
-    vertexCounts.push_back(BuildCharacterShape(i)->vertices().size());
-  }
-  EXPECT_GE(kCharacterShapeCount, 8);
-  for (size_t i = 0; i < names.size(); ++i)
-    for (size_t j = i + 1; j < names.size(); ++j) {
-      EXPECT_NE(names[i], names[j]);
-      EXPECT_NE(vertexCounts[i], vertexCounts[j]) << names[i] << " and " << names[j] << " look like one mesh";
-    }
 }
 
 TEST(Mesh, CopyKeepsTheDataAndSettingDataMovesTheBounds) {

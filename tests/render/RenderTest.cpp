@@ -7,7 +7,6 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
-#include "platform/render/CharacterShapes.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -272,15 +271,16 @@ TEST_F(RenderTest, SceneRendererDrawsTheEnabledRenderersThroughTheMainCamera) {
   EXPECT_EQ(renderer_->stats().instances, 0);
 }
 
-TEST_F(RenderTest, PictureOfACharacterFillsTheTextureOverAClearBackground) {
+TEST_F(RenderTest, PictureOfAMeshFillsTheTextureOverAClearBackground) {
   auto target = RenderTarget::Create({64, 64}, 4, true);
   ASSERT_TRUE(target) << target.error().message;
   SceneRenderer scene(*renderer_);
-  const MeshPtr pebble = BuildCharacterShape(0);
+  // A figure one unit across, as pictures of objects are framed.
+  const MeshPtr figure = BuildMesh({MeshShape::Sphere, glm::vec3(1.0f)});
   const MaterialPtr orange = Material::Create(ShaderKind::Lit, {1.0f, 0.55f, 0.3f, 1});
-  ASSERT_TRUE(scene.RenderPicture(*pebble, *orange, **target));
+  ASSERT_TRUE(scene.RenderPicture(*figure, *orange, **target));
   const Image picture = CaptureFramebuffer((*target)->resolvedFramebuffer(), {64, 64});
-  const glm::vec3 centre = Rgb(picture, 32, 40);  // below the eyes
+  const glm::vec3 centre = Rgb(picture, 32, 40);  // below the middle
   EXPECT_GT(centre.r, centre.b + 0.3f) << "the character's colour in the middle";
   EXPECT_EQ(picture.At(1, 1), glm::u8vec3(0, 0, 0)) << "the clear colour in the corner";
   int covered = 0;

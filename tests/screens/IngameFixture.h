@@ -22,6 +22,7 @@
 #include "platform/render/ParticleSystem.h"  // likewise
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/GameIcons.h"
 #include "screens/Interface.h"
 #include "screens/ScreenComponents.h"
 #include "screens/SceneLoader.h"
@@ -65,6 +66,7 @@ struct IngameFixture : ::testing::Test {
     rt.Provide(&ui);
     rt.Provide(&*ads);
     rt.input().SetScreenSize({540, 960});
+    RegisterGameIcons(rt);
     RegisterScreenComponents(registry);
     auto common = [this](Scene& s) {
       CreateServicesHub(s, content);

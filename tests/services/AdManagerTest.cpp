@@ -24,6 +24,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "screens/GameIcons.h"
 #include "screens/Interface.h"
 #include "services/MediationAdController.h"
 
@@ -325,6 +326,7 @@ class SessionAdsTest : public AdsTest, public ::testing::WithParamInterface<Sess
   /// The "Ingame" scene with the interface and a session that has no level to play.
   IngameManager& StartSession(const AdManagerSettings& settings = Pacing({})) {
     StartAds("always", settings);
+    Tarquel::RegisterGameIcons(*rt);
     Tarquel::RegisterScreenComponents(registry);
     rt->scenes().Register("Ingame", [this](platform::Scene& s) {
       Tarquel::CreateServicesHub(s, content);

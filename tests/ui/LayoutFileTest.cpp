@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -119,6 +120,14 @@ TEST_F(LayoutFileTest, AMissingFileIsNamed) {
   auto missing = LoadLayout(std::string("/nonexistent/home.json"), *root);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().message, "/nonexistent/home.json: cannot open the layout file");
+}
+
+TEST_F(LayoutFileTest, PicturesAreTheRuntimesOwn) {
+  const json doc = {{"root", json::parse(R"({"name": "A", "image": {"sprite": "rocket"}})")}};
+  ASSERT_FALSE(LoadLayout(doc, "screen.json", *root)) << "no runtime has a rocket yet";
+  IconSet::Of(rt).Add("rocket", [](Vector2 p) { return glm::length(p) - 0.5f; });
+  auto layout = LoadLayout(doc, "screen.json", *root);
+  EXPECT_TRUE(layout) << layout.error().message;
 }
 
 TEST_F(LayoutFileTest, HostileFilesGetAMessageNotACrash) {

@@ -20,6 +20,7 @@
 #include "platform/ui/UiSystem.h"
 #include "app/Host.h"
 #include "platform/store/PreferenceStore.h"
+#include "screens/GameIcons.h"
 #include "screens/ViewManager.h"
 
 using namespace platform;
@@ -142,10 +143,11 @@ TEST_F(UiRenderTest, EveryPictureDrawsInItsCell) {
   ui::UiSystem system(rt);
   rt.Provide(&system);
   rt.input().SetScreenSize(pixels);
+  Tarquel::RegisterGameIcons(rt);  // the engine's pictures and the game's, all in one sheet
   ASSERT_TRUE(WithoutDriverLeaks([&] { return system.InitGraphics(); }));
   GameObject& root = rt.activeScene().CreateObject("Interface");
   root.AddComponent<ui::Canvas>();
-  const auto& names = ui::Icons::Names();
+  const auto& names = ui::IconSet::Of(rt).Names();
   // A 6-column sheet of 100-unit cells (the canvas is 1280 units high here: 0.5625 px per unit).
   for (size_t i = 0; i < names.size(); ++i) {
     GameObject& o = rt.activeScene().CreateObject(names[i], &root);

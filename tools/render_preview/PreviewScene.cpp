@@ -4,7 +4,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/CharacterShapes.h"
+#include "gameplay/CharacterShapes.h"
 
 namespace preview {
 namespace {
@@ -16,6 +16,12 @@ using platform::ShaderKind;
 
 constexpr float kPi = glm::pi<float>();
 constexpr float kFloorTop = -0.5f;
+
+// The game's character shapes, registered with the preview's own library on first use.
+platform::MeshPtr Character(platform::MeshLibrary& meshes, int variant) {
+  if (meshes.FindFamily(Tarquel::kCharacterShapeFamily) == nullptr) Tarquel::RegisterCharacterShapes(meshes);
+  return meshes.Get(Tarquel::kCharacterShapeFamily, variant);
+}
 
 // Soft, bright colours that stay apart from each other on the pale floor.
 const platform::Color kTilePalette[] = {
@@ -137,7 +143,7 @@ void Field(platform::MeshLibrary& meshes, glm::ivec2 screen, PreviewScene& s) {
     ++s.obstacles;
   }
 
-  const auto piece = meshes.Get({MeshShape::Character, glm::vec3(1.0f), 0.0f, 0});
+  const auto piece = Character(meshes, 0);
   s.items.push_back({piece, Lit({1.0f, 0.55f, 0.3f, 1}), Pose({0, 0, 0})});
 }
 
@@ -153,9 +159,9 @@ void Characters(platform::MeshLibrary& meshes, glm::ivec2 screen, PreviewScene& 
                               {0.62f, 0.45f, 0.9f, 1}, {1.0f, 0.8f, 0.25f, 1}, {1.0f, 0.82f, 0.2f, 1},
                               {0.5f, 0.82f, 0.45f, 1}, {0.3f, 0.85f, 0.85f, 1}, {0.22f, 0.25f, 0.35f, 1},
                               {0.95f, 0.35f, 0.4f, 1}, {0.98f, 0.5f, 0.78f, 1}};
-  for (int i = 0; i < platform::kCharacterShapeCount; ++i) {
+  for (int i = 0; i < Tarquel::kCharacterShapeCount; ++i) {
     const int row = i / 3, col = i % 3;
-    const auto mesh = meshes.Get({MeshShape::Character, glm::vec3(1.0f), 0.0f, i});
+    const auto mesh = Character(meshes, i);
     s.items.push_back({mesh, Lit(colors[i]), Pose({(col - 1) * 1.5f, 0.0f, row * 1.7f}, (col - 1) * -14.0f)});
   }
 }

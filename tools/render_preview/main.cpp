@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/render/CharacterShapes.h"
+#include "gameplay/CharacterShapes.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneRenderer.h"
@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     platform::SceneRenderer scene(**renderer);
-    const auto mesh = platform::BuildCharacterShape(std::min(picture, platform::kCharacterShapeCount - 1));
+    const int variant = std::min(picture, Tarquel::kCharacterShapeCount - 1);
+    const auto mesh = Tarquel::BuildCharacterShape(variant);
     const auto material = platform::Material::Create(platform::ShaderKind::Lit, {1.0f, 0.55f, 0.3f, 1});
     platform::PictureDef def;
     def.clearColor = {0.85f, 0.9f, 0.97f, 1};
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
       platform::LogError(st.error().message);
       return 1;
     }
-    std::printf("picture of %s -> %s\n", std::string(platform::CharacterShapeName(picture)).c_str(), out.c_str());
+    std::printf("picture of %s -> %s\n", std::string(Tarquel::CharacterShapeName(variant)).c_str(), out.c_str());
     return 0;
   }
   platform::MeshLibrary meshes;

@@ -1,4 +1,4 @@
-#include "platform/render/CharacterShapes.h"
+#include "gameplay/CharacterShapes.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,16 @@
 #include "platform/core/Log.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshLibrary.h"
 
-namespace platform {
+namespace Tarquel {
+
+using platform::Bounds;
+using platform::MeshBuilder;
+using platform::MeshPtr;
+using platform::ProfilePoint;
+using platform::Vertex;
+
 namespace {
 
 constexpr float kPi = glm::pi<float>();
@@ -230,4 +238,11 @@ MeshPtr BuildCharacterShape(int variant) {
   return mesh;
 }
 
-}  // namespace platform
+void RegisterCharacterShapes(platform::MeshLibrary& library) {
+  platform::ShapeFamily family;
+  for (int i = 0; i < kCharacterShapeCount; ++i) family.variants.emplace_back(CharacterShapeName(i));
+  family.build = BuildCharacterShape;
+  library.RegisterFamily(std::string(kCharacterShapeFamily), std::move(family));
+}
+
+}  // namespace Tarquel
