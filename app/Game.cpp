@@ -1,12 +1,16 @@
 #include "app/Game.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/ContentLocation.h"
 #include "app/DemoScene.h"
+#include "app/ProgressFile.h"
 #include "app/GameScenes.h"
 #include "app/Report.h"
 #include "app/Script.h"
+#include "app/WindowEvents.h"
 #include "app/WindowedLoop.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/ads/TestAdOverlay.h"
@@ -24,6 +28,9 @@
 #include "platform/render/Window.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/PauseViewController.h"
+#include "screens/SystemOverlay.h"
+#include "services/PlayerOptions.h"
 
 namespace app {
 namespace {
@@ -93,10 +100,38 @@ int RunGame(const Options& options) {
   });
 
   RegisterDemoScene(runtime.scenes());
-  if (platform::Status loaded = LoadGameAssets(runtime, assets, ContentDir(), SoundDir()); !loaded) {
+  // The installed or built data, found from where the executable is.
+  auto data = FindDataLocation();
+  if (!data) {
+    platform::LogError(data.error().message);
+    return 1;
+  }
+  // The screens read their layouts from here until the content folder is passed to them.
+  setenv("DOMINOES_CONTENT_DIR", data->content.c_str(), 0);
+  if (platform::Status loaded = LoadGameAssets(runtime, assets, data->content.string(), data->sounds.string()); !loaded) {
     platform::LogError(loaded.error().message);
     return 1;
   }
+  if (!options.exportProgress.empty() || !options.importProgress.empty()) {
+    const ProgressSchema schema = SchemaOf(assets);
+    const platform::Status done = options.exportProgress.empty()
+                                      ? ImportProgressFile(p.store, schema, options.importProgress)
+                                      : ExportProgressFile(p.store, schema, options.exportProgress);
+    if (!done) platform::LogError(done.error().message);
+    return done ? 0 : 1;
+  }
+  auto overlay = Tarquel::CreateSystemOverlay(runtime.persistentScene(), (data->content / "screens/overlay.json").string());
+  if (!overlay) {
+    platform::LogError(overlay.error().message);
+    return 1;
+  }
+  Tarquel::PauseViewController* pause = overlay->pauseViewControl;
+  // Losing the focus pauses play and mutes, and the store is written before the system may end
+  // the game in the background.
+  auto focusChanged = [&runtime, pause](bool focused) {
+    pause->OnFocusChanged(focused);
+    if (!focused) runtime.NotifySuspend();
+  };
   RegisterGameScenes(runtime, assets);
   const std::string start = options.scene.empty() ? "Home" : options.scene;
   if (!runtime.scenes().IsRegistered(start)) {
@@ -112,6 +147,13 @@ int RunGame(const Options& options) {
       return 2;
     }
     script = std::make_unique<ScriptPlayer>(std::move(*events), [&ui](std::string_view name) { return ui.Click(name); });
+    // Headless, the window's events go straight to the game; a window gets them through SDL's queue.
+    if (options.headless)
+      script->SetWindowHandler([&focusChanged](const ScriptEvent& e) {
+        if (e.name != "fullscreen") focusChanged(e.name == "focusGained");
+      });
+    else
+      script->SetWindowHandler([](const ScriptEvent& e) { PushWindowEvent(e.name); });
     runtime.eventSource = [&script](platform::Runtime& rt) { script->Feed(rt); };
   }
 
@@ -132,6 +174,9 @@ int RunGame(const Options& options) {
     platform::WindowDef def;
     def.width = options.screenWidth;
     def.height = options.screenHeight;
+    def.fullscreen = p.store.GetInt(Tarquel::PlayerOptions::FULLSCREEN_PPK, 0) == 1;
+    def.minWidth = kMinWindowWidth;
+    def.minHeight = kMinWindowHeight;
     auto window = platform::Window::Create(def);
     if (!window) {
       platform::LogError(window.error().message);
@@ -143,7 +188,7 @@ int RunGame(const Options& options) {
       platform::LogError(renderer.error().message);
       return 1;
     }
-    if (platform::Status s = ui.InitGraphics(); !s) platform::LogWarning(s.error().message);
+    if (platform::Status s = ui.InitGraphics(data->fonts.string()); !s) platform::LogWarning(s.error().message);
     platform::SceneRenderer sceneRenderer(**renderer);
     platform::Window& win = **window;
     runtime.render = [&](platform::Runtime& rt) {
@@ -154,6 +199,11 @@ int RunGame(const Options& options) {
     runtime.StartScene(start);
     WindowedRun run;
     run.frames = options.frames;
+    run.onFocusChanged = focusChanged;
+    run.onFullscreenChanged = [&p](bool fullscreen) {
+      p.store.SetInt(Tarquel::PlayerOptions::FULLSCREEN_PPK, fullscreen ? 1 : 0);
+      if (auto s = p.store.Save(); !s) platform::LogError(s.error().message);
+    };
     // A scripted or captured run is a reproducible one: the same frames as headless.
     run.fixedStep = script != nullptr || !options.screenshot.empty();
     if (script) {

@@ -183,8 +183,8 @@ void UiSystem::Report(nlohmann::json& screens) {
   }
 }
 
-Status UiSystem::InitGraphics() {
-  auto renderer = UiRenderer::Create();
+Status UiSystem::InitGraphics(const std::string& fontFolder) {
+  auto renderer = UiRenderer::Create(fontFolder);
   if (!renderer) return renderer.error();
   renderer_ = std::move(renderer.value());
   return {};
