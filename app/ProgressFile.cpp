@@ -105,8 +105,8 @@ json ExportProgress(const platform::PreferenceStore& store, const ProgressSchema
     const std::string claimed = "CLAIMED_" + Day(i), time = "TIME_" + Day(i);
     if (!store.HasKey(claimed) && !store.HasKey(time)) continue;
     json& day = j["dailyReward"][Day(i)];
-    day["claimed"] = store.GetInt(claimed, 0) == 1;
-    day["time"] = store.GetString(time, "");
+    if (store.HasKey(claimed)) day["claimed"] = store.GetInt(claimed, 0) == 1;
+    if (store.HasKey(time)) day["time"] = store.GetString(time, "");
   }
   j["switches"] = json::object();
   for (const Switch& s : kSwitches)
@@ -173,19 +173,23 @@ platform::Result<ProgressWrites> CheckProgress(const json& j, const ProgressSche
         if (!days.contains(name)) continue;
         const json& day = days[name];
         const std::string where = "dailyReward." + name;
-        if (!day.is_object()) {
-          f.Add(where, "must be {\"claimed\": true or false, \"time\": text}");
+        if (!day.is_object() || day.empty()) {
+          f.Add(where, "must be {\"claimed\": true or false, \"time\": text}, either or both");
           continue;
         }
         CheckKeys(day, where, {"claimed", "time"}, f);
-        if (!day.contains("claimed") || !day["claimed"].is_boolean())
-          f.Add(where + ".claimed", "must be true or false");
-        else
-          writes.push_back({"CLAIMED_" + name, day["claimed"].get<bool>() ? 1 : 0});
-        if (!day.contains("time") || !day["time"].is_string() || !IsDayTime(day["time"].get<std::string>()))
-          f.Add(where + ".time", "must be empty or year:month:day:hour:minute:second");
-        else
-          writes.push_back({"TIME_" + name, day["time"].get<std::string>()});
+        if (day.contains("claimed")) {
+          if (!day["claimed"].is_boolean())
+            f.Add(where + ".claimed", "must be true or false");
+          else
+            writes.push_back({"CLAIMED_" + name, day["claimed"].get<bool>() ? 1 : 0});
+        }
+        if (day.contains("time")) {
+          if (!day["time"].is_string() || !IsDayTime(day["time"].get<std::string>()))
+            f.Add(where + ".time", "must be empty or year:month:day:hour:minute:second");
+          else
+            writes.push_back({"TIME_" + name, day["time"].get<std::string>()});
+        }
       }
     }
   }

@@ -7,7 +7,7 @@
 // {"game": "tarquel-dominoes-progress", "version": 1,
 //  "coins": 120, "level": 7, "selectedCharacter": 0,
 //  "characters": {"<name>": true, ...}, "themes": {"GREEN": true, ...},
-//  "dailyReward": {"DAY_1": {"claimed": true, "time": "2026:12:24:9:30:0"}, ...},
+//  "dailyReward": {"DAY_1": {"claimed": true, "time": "2026:12:24:9:30:0"}, ...},  (either or both)
 //  "switches": {"sound": true, "music": true, "reducedMotion": false, "colourSafeTiles": false,
 //               "fullscreen": false}}
 //

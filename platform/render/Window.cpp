@@ -69,6 +69,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDef& def) {
   if (w->window_ == nullptr)
     return Error{std::string("cannot open a window: ") + SDL_GetError()};
 
+  w->windowedSize_ = {def.width, def.height};
   if (def.minWidth > 0 && def.minHeight > 0) SDL_SetWindowMinimumSize(w->window_, def.minWidth, def.minHeight);
 
   const std::string wanted = "OpenGL " + std::to_string(def.glMajor) + "." + std::to_string(def.glMinor) + " core";
@@ -131,10 +132,13 @@ glm::vec2 Window::ToScreenPixels(int x, int y) const {
 }
 
 bool Window::SetFullscreen(bool fullscreen) {
+  if (fullscreen && !this->fullscreen()) windowedSize_ = size();
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     LogWarning(std::string("fullscreen cannot be ") + (fullscreen ? "entered: " : "left: ") + SDL_GetError());
     return false;
   }
+  // Without a window manager (or with some) the window keeps the desktop's size: ask for the old one.
+  if (!fullscreen) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
   return true;
 }
 

@@ -58,6 +58,7 @@ class Window {
   void* context_ = nullptr;
   bool vsync_ = false;
   std::string glDescription_;
+  glm::ivec2 windowedSize_{0, 0};  // what leaving fullscreen goes back to
 };
 
 }  // namespace platform
