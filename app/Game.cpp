@@ -200,6 +200,8 @@ int RunGame(const Options& options) {
     WindowedRun run;
     run.frames = options.frames;
     run.onFocusChanged = focusChanged;
+    run.restFrameRate = kRestFrameRate;
+    run.atRest = [](platform::Runtime& rt) { return rt.activeScene().name() != "Ingame"; };
     run.onFullscreenChanged = [&p](bool fullscreen) {
       p.store.SetInt(Tarquel::PlayerOptions::FULLSCREEN_PPK, fullscreen ? 1 : 0);
       if (auto s = p.store.Save(); !s) platform::LogError(s.error().message);

@@ -10,6 +10,9 @@ namespace app {
 inline constexpr int kMinWindowWidth = 360;
 inline constexpr int kMinWindowHeight = 640;
 
+/// Frames per second of a menu left alone in a window (the home and character screens).
+inline constexpr int kRestFrameRate = 15;
+
 /// "focusLost" or "focusGained" as a window event of the game's window, "fullscreen" as an F11 press.
 void PushWindowEvent(std::string_view what);
 

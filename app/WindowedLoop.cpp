@@ -21,9 +21,13 @@ void RunWindowed(platform::Runtime& runtime, platform::Window& window, const Win
     if (run.onFocusChanged) run.onFocusChanged(!toBackground);
     if (toBackground) runtime.NotifySuspend();
   };
+  Uint64 lastInput = SDL_GetPerformanceCounter();
   auto pump = [&](platform::Runtime& rt) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN ||
+          e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_WINDOWEVENT)
+        lastInput = SDL_GetPerformanceCounter();
       switch (sdlInput.Handle(e, rt.input(), window.size(), window.drawableSize())) {
         case WindowRequest::Quit: quit = true; break;
         case WindowRequest::Background: setBackground(true); break;
@@ -58,7 +62,12 @@ void RunWindowed(platform::Runtime& runtime, platform::Window& window, const Win
     ++frames;
     // Vsync paces a shown window; without it, and always in the background (where a compositor may
     // stop pacing a hidden window), the frame cap does.
-    const int fps = background ? kBackgroundFrameRate : (window.vsync() ? 0 : runtime.time().targetFrameRate());
+    int fps = background ? kBackgroundFrameRate : (window.vsync() ? 0 : runtime.time().targetFrameRate());
+    // A menu left alone needs few frames; the next touch brings the full rate back at once.
+    const bool resting = run.restFrameRate > 0 && run.atRest && !run.fixedStep &&
+                         static_cast<double>(SDL_GetPerformanceCounter() - lastInput) / frequency > kRestSeconds &&
+                         run.atRest(runtime);
+    if (resting && (fps == 0 || run.restFrameRate < fps)) fps = run.restFrameRate;
     if (fps > 0) {
       const double budget = 1.0 / fps;
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;

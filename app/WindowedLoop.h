@@ -23,12 +23,18 @@ struct WindowedRun {
   std::function<void()> afterLastFrame;
   /// The window went to the background (false) or came back (true); called once per change.
   std::function<void(bool focused)> onFocusChanged;
+  /// Frames per second on a screen at rest: no input for kRestSeconds on a screen `atRest` accepts
+  /// (the menus; never a level in play, whose tiles fall long after the last touch). 0: no such cap.
+  int restFrameRate = 0;
+  std::function<bool(platform::Runtime&)> atRest;
   /// F11 or Alt+Enter changed the window's fullscreen state to this.
   std::function<void(bool fullscreen)> onFullscreenChanged;
 };
 
 /// Frames per second while the window is in the background.
 inline constexpr int kBackgroundFrameRate = 10;
+/// Real seconds without input after which a screen counts as at rest.
+inline constexpr double kRestSeconds = 2.0;
 
 /// Runs until the window is closed, a quit is requested or the frame count is reached.
 void RunWindowed(platform::Runtime& runtime, platform::Window& window, const WindowedRun& run);

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
+#include "screens/BackPanel.h"
 #include "screens/PauseViewController.h"
 #include "screens/QuitViewController.h"
 #include "screens/ViewManager.h"
@@ -33,11 +34,31 @@ void BackRouter::Update() {
   if (input().GetBackPressed()) Back();
 }
 
+std::vector<BackRouter::Panel>& BackRouter::LayoutPanels() {
+  static std::vector<Panel> panels;
+  return panels;
+}
+
+void BackRouter::AddLayoutPanel(platform::ui::RectTransform& root, platform::Ref<BackPanel> panel) {
+  auto& list = LayoutPanels();
+  // Panels of ended runtimes (tests run several) read as none: drop them.
+  std::erase_if(list, [](const Panel& p) { return !p.root; });
+  list.push_back({&root,
+                  [panel] {
+                    if (panel && panel->closeButton && panel->closeButton->interactable) panel->closeButton->Invoke();
+                  },
+                  panel ? panel->modal : false});
+}
+
 BackRouter::Panel* BackRouter::TopmostOpenPanel() {
   Panel* top = nullptr;
   int topOrder = 0;
   size_t topIndex = 0;
-  for (Panel& p : panels_) {
+  std::vector<Panel*> all;
+  for (Panel& p : panels_) all.push_back(&p);
+  for (Panel& p : LayoutPanels()) all.push_back(&p);
+  for (Panel* candidate : all) {
+    Panel& p = *candidate;
     if (!p.root || !p.root->gameObject().activeInHierarchy()) continue;
     platform::ui::Canvas* canvas = p.root->canvas();
     if (canvas == nullptr) continue;

@@ -17,6 +17,7 @@
 
 namespace Tarquel {
 
+class BackPanel;
 class PauseViewController;
 class QuitViewController;
 
@@ -34,6 +35,9 @@ class BackRouter : public platform::ComponentT<BackRouter> {
   /// `close` runs when back reaches the open panel under `root`. A modal panel (a question that
   /// must be answered) takes the key and stays.
   void AddPanel(platform::ui::RectTransform& root, std::function<void()> close, bool modal = false);
+  /// A panel marked in its layout (BackPanel); it may wake before the router does, so the list
+  /// is kept for the run, with checked references.
+  static void AddLayoutPanel(platform::ui::RectTransform& root, platform::Ref<BackPanel> panel);
 
   void Awake() override;
   void OnDestroy() override;
@@ -53,6 +57,7 @@ class BackRouter : public platform::ComponentT<BackRouter> {
     bool modal = false;
   };
   Panel* TopmostOpenPanel();
+  static std::vector<Panel>& LayoutPanels();
   bool ScreenBackOf(const std::string& scene);
 
   std::vector<Panel> panels_;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
+#include "screens/BackPanel.h"
 #include "screens/CharacterViewController.h"
 #include "screens/EndGameViewController.h"
 #include "screens/HomeViewController.h"
@@ -24,6 +25,7 @@ void RegisterScreenComponents(platform::ComponentRegistry& registry) {
   registry.Register<EndGameViewController>("EndGameViewController");
   registry.Register<OnlyForThisButton>("OnlyForThisButton");
   registry.Register<CharacterViewController>("CharacterViewController");
+  registry.Register<BackPanel>("BackPanel");
 }
 
 }  // namespace Tarquel
