@@ -7,7 +7,7 @@
 namespace Tarquel {
 
 void BackPanel::Awake() {
-  auto* root = GetComponent<platform::ui::RectTransform>();
+  auto* root = gameObject().GetComponent<platform::ui::RectTransform>();
   if (root == nullptr) return;
   BackRouter::AddLayoutPanel(*root, platform::Ref<BackPanel>(this));
 }

@@ -24,7 +24,7 @@ void BackRouter::OnDestroy() {
 }
 
 void BackRouter::AddPanel(platform::ui::RectTransform& root, std::function<void()> close, bool modal) {
-  panels_.push_back({&root, std::move(close), modal});
+  panels_.push_back({&root, std::move(close), modal, {}});
 }
 
 void BackRouter::Update() {
@@ -47,7 +47,7 @@ void BackRouter::AddLayoutPanel(platform::ui::RectTransform& root, platform::Ref
                   [panel] {
                     if (panel && panel->closeButton && panel->closeButton->interactable) panel->closeButton->Invoke();
                   },
-                  panel ? panel->modal : false});
+                  false, panel});
 }
 
 BackRouter::Panel* BackRouter::TopmostOpenPanel() {
@@ -89,8 +89,9 @@ bool BackRouter::Back() {
     return false;
   }
   if (Panel* panel = TopmostOpenPanel()) {
-    lastAction_ = (panel->modal ? "kept " : "closed ") + panel->root->gameObject().name();
-    if (!panel->modal && panel->close) panel->close();
+    const bool modal = panel->marker ? panel->marker->modal : panel->modal;
+    lastAction_ = (modal ? "kept " : "closed ") + panel->root->gameObject().name();
+    if (!modal && panel->close) panel->close();
     return true;
   }
   return ScreenBackOf(runtime().activeScene().name());

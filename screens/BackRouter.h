@@ -14,12 +14,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/BackPanel.h"
+#include "screens/PauseViewController.h"
+#include "screens/QuitViewController.h"
 
 namespace Tarquel {
 
-class BackPanel;
-class PauseViewController;
-class QuitViewController;
 
 class BackRouter : public platform::ComponentT<BackRouter> {
  public:
@@ -55,6 +55,7 @@ class BackRouter : public platform::ComponentT<BackRouter> {
     platform::Ref<platform::ui::RectTransform> root;
     std::function<void()> close;
     bool modal = false;
+    platform::Ref<BackPanel> marker;  // read when back comes: its fields are set after it wakes
   };
   Panel* TopmostOpenPanel();
   static std::vector<Panel>& LayoutPanels();
