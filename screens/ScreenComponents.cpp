@@ -11,6 +11,8 @@
 #include "screens/OnlyForThisButton.h"
 #include "screens/PlayingViewController.h"
 #include "screens/ReviveViewController.h"
+#include "screens/SceneLoader.h"
+#include "screens/SceneStartReporter.h"
 
 namespace Tarquel {
 
@@ -26,6 +28,8 @@ void RegisterScreenComponents(platform::ComponentRegistry& registry) {
   registry.Register<OnlyForThisButton>("OnlyForThisButton");
   registry.Register<CharacterViewController>("CharacterViewController");
   registry.Register<BackPanel>("BackPanel");
+  registry.Register<SceneLoader>("SceneLoader");
+  registry.Register<SceneStartReporter>("SceneStartReporter");
 }
 
 }  // namespace Tarquel
