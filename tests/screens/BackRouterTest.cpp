@@ -18,12 +18,9 @@ struct BackRouterTest : ScreensFixture {
   GameObject* canvas = nullptr;
   void SetUp() override {
     ScreensFixture::SetUp();
-    GameObject& o = rt.persistentScene().CreateObject("router");
-    router = &o.AddComponent<BackRouter>();
-    quit = &o.AddComponent<QuitViewController>();
-    quit->quitView = &rt.persistentScene().CreateObject("quitView", &o);
-    quit->quitView->SetActive(false);
-    router->quitViewControl = quit;
+    // The router of the game's own overlay, as the host builds it.
+    router = host->overlay().backRouter;
+    quit = router->quitViewControl.get();
     canvas = &rt.activeScene().CreateObject("canvas");
     canvas->AddComponent<ui::Canvas>();
     rt.Frame(kFrame);

@@ -13,10 +13,8 @@ namespace screenstest {
 namespace {
 
 struct PlayerOptionsTest : ScreensFixture {
-  PreferenceStore store = PreferenceStore::InMemory();
   ui::RectTransform* rect = nullptr;
   void SetUp() override {
-    rt.Provide(&store);
     ScreensFixture::SetUp();
     rt.Frame(kFrame);
     rect = &rt.activeScene().CreateObject("animated").AddComponent<ui::RectTransform>();
