@@ -1,13 +1,16 @@
 #include "app/Game.h"
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 
 #include "app/DemoScene.h"
 #include "app/GameIdentity.h"
 #include "app/Host.h"
+#include "app/ProgressFile.h"
 #include "app/Report.h"
 #include "app/Script.h"
+#include "app/WindowEvents.h"
 #include "app/WindowedLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -18,6 +21,8 @@
 #include "platform/render/Window.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/PauseViewController.h"
+#include "services/PlayerOptions.h"
 
 namespace app {
 namespace {
@@ -62,12 +67,16 @@ int RunHeadless(platform::Runtime& runtime, const std::string& start, const Opti
 
 // A window with the 3D scene and the interface drawn every frame; with a script or a screenshot the
 // frames are the headless ones (1/60 s each), so a capture shows what a headless report describes.
-int RunInWindow(Host& host, const std::string& start, const Options& options, ScriptPlayer* script) {
+int RunInWindow(Host& host, const std::string& start, const Options& options, ScriptPlayer* script,
+                const std::function<void(bool)>& focusChanged) {
   platform::Runtime& runtime = host.runtime();
   platform::WindowDef def;
   def.title = std::string(kWindowTitle);
   def.width = options.screenWidth;
   def.height = options.screenHeight;
+  def.fullscreen = host.store().GetInt(Tarquel::PlayerOptions::FULLSCREEN_PPK, 0) == 1;
+  def.minWidth = kMinWindowWidth;
+  def.minHeight = kMinWindowHeight;
   auto window = platform::Window::Create(def);
   if (!window) {
     platform::LogError(window.error().message);
@@ -80,7 +89,7 @@ int RunInWindow(Host& host, const std::string& start, const Options& options, Sc
     return 1;
   }
   platform::ui::UiSystem& ui = host.ui();
-  if (platform::Status s = ui.InitGraphics(); !s) platform::LogWarning(s.error().message);
+  if (platform::Status s = ui.InitGraphics(host.def().fontDir); !s) platform::LogWarning(s.error().message);
   platform::SceneRenderer sceneRenderer(**renderer);
   CharacterPictures pictures;
   if (platform::Status s = pictures.Render(sceneRenderer, ui, host.assets().hub.characterControls); !s)
@@ -97,6 +106,13 @@ int RunInWindow(Host& host, const std::string& start, const Options& options, Sc
   int exitCode = 0;
   WindowedRun run;
   run.frames = options.frames;
+  run.onFocusChanged = focusChanged;
+  run.restFrameRate = kRestFrameRate;
+  run.atRest = [](platform::Runtime& rt) { return rt.activeScene().name() != "Ingame"; };
+  run.onFullscreenChanged = [&host](bool fullscreen) {
+    host.store().SetInt(Tarquel::PlayerOptions::FULLSCREEN_PPK, fullscreen ? 1 : 0);
+    if (auto s = host.store().Save(); !s) platform::LogError(s.error().message);
+  };
   run.fixedStep = script != nullptr || !options.screenshot.empty();
   if (script) run.scriptFeed = [script](platform::Runtime& rt) { script->Feed(rt); };
   if (!options.screenshot.empty()) {
@@ -130,7 +146,22 @@ int RunGame(const Options& options) {
   Host& host = *std::get<std::unique_ptr<Host>>(made);
   platform::Runtime& runtime = host.runtime();
   ApplyPrefs(options, host.store());
+  if (!options.exportProgress.empty() || !options.importProgress.empty()) {
+    const ProgressSchema schema = SchemaOf(host.assets());
+    const platform::Status done = options.exportProgress.empty()
+                                      ? ImportProgressFile(host.store(), schema, options.importProgress)
+                                      : ExportProgressFile(host.store(), schema, options.exportProgress);
+    if (!done) platform::LogError(done.error().message);
+    return done ? 0 : 1;
+  }
   RegisterDemoScene(runtime.scenes());
+  // Losing the focus pauses play and mutes, and the store is written before the system may end
+  // the game in the background.
+  Tarquel::PauseViewController* pause = host.overlay().pauseViewControl;
+  const std::function<void(bool)> focusChanged = [&runtime, pause](bool focused) {
+    if (pause != nullptr) pause->OnFocusChanged(focused);
+    if (!focused) runtime.NotifySuspend();
+  };
   const std::string start = options.scene.empty() ? "Home" : options.scene;
   if (!runtime.scenes().IsRegistered(start)) {
     platform::LogError("--scene: no scene named '" + start + "'");
@@ -145,12 +176,19 @@ int RunGame(const Options& options) {
     }
     platform::ui::UiSystem& ui = host.ui();
     script = std::make_unique<ScriptPlayer>(std::move(*events), [&ui](std::string_view name) { return ui.Click(name); });
+    // Headless, the window's events go straight to the game; a window gets them through SDL's queue.
+    if (options.headless)
+      script->SetWindowHandler([&focusChanged](const ScriptEvent& e) {
+        if (e.name != "fullscreen") focusChanged(e.name == "focusGained");
+      });
+    else
+      script->SetWindowHandler([](const ScriptEvent& e) { PushWindowEvent(e.name); });
     runtime.eventSource = [&script](platform::Runtime& rt) { script->Feed(rt); };
   }
 
   // Loop.
   int exitCode = options.headless ? RunHeadless(runtime, start, options, script.get())
-                                  : RunInWindow(host, start, options, script.get());
+                                  : RunInWindow(host, start, options, script.get(), focusChanged);
   if (script && !script->failure().empty()) {
     platform::LogError(script->failure());
     exitCode = 1;

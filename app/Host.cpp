@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "app/GameIdentity.h"
+#include "app/ContentLocation.h"
+
 #include "platform/ads/AdMediationService.h"
 #include "platform/ads/TestAdOverlay.h"
 #include "platform/core/Log.h"
@@ -19,7 +21,12 @@
 
 namespace app {
 
-std::string DefaultContentDir() { return ContentDir(); }
+std::string DefaultContentDir() {
+  // The installed game's, or the build folder's as its note names it; a test or tool elsewhere in
+  // the build tree takes the tree's own.
+  if (auto at = FindDataLocation()) return at->content.string();
+  return ContentDir();
+}
 
 Host::Host(HostDef def) : def_(std::move(def)) {}
 
@@ -33,8 +40,10 @@ Host::~Host() {
 std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) {
   std::unique_ptr<Host> host(new Host(def));
   Host& h = *host;
-  if (h.def_.contentDir.empty()) h.def_.contentDir = DefaultContentDir();
-  if (h.def_.soundDir.empty()) h.def_.soundDir = SoundDir();
+  const auto located = FindDataLocation();
+  if (h.def_.contentDir.empty()) h.def_.contentDir = located ? located->content.string() : ContentDir();
+  if (h.def_.soundDir.empty()) h.def_.soundDir = located ? located->sounds.string() : SoundDir();
+  if (h.def_.fontDir.empty() && located) h.def_.fontDir = located->fonts.string();
 
   auto fill = platform::AdFill::Parse(def.ads);
   if (!fill) return HostError{2, fill.error().message};
@@ -88,6 +97,9 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
     return HostError{2, registered.error().message};
   // The cells find their pictures by name in every run; a window draws them when it opens.
   CharacterPictures::Name(*h.ui_, h.assets_->hub.characterControls);
+  auto overlay = Tarquel::CreateSystemOverlay(runtime.persistentScene(), h.def_.contentDir + "/screens/overlay.json");
+  if (!overlay) return HostError{2, overlay.error().message};
+  h.overlay_ = *overlay;
   return host;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/GameScenes.h"
 #include "platform/core/Result.h"
+#include "screens/SystemOverlay.h"
 
 namespace platform {
 class AdMediationService;
@@ -31,8 +32,10 @@ struct HostDef {
   bool headless = true;
   /// The authored content; empty: the installed or built content (DefaultContentDir).
   std::string contentDir;
-  /// The synthesized sounds; empty: the built ones.
+  /// The synthesized sounds; empty: the installed or built ones.
   std::string soundDir;
+  /// The interface fonts; empty: the installed game's own copies, else the system's.
+  std::string fontDir;
   /// Where the store and the screenshot live; empty: the per-user data folder.
   std::string dataDir;
   /// A store that never touches the disk (tests that need no file).
@@ -71,6 +74,8 @@ class Host {
   /// None for a run that keeps nothing on disk.
   platform::DataFolder* folder() { return folder_.get(); }
   GameAssets& assets() { return *assets_; }
+  /// The pause, the quit question and the back key's router, over every screen for the run.
+  const Tarquel::SystemOverlay& overlay() const { return overlay_; }
   const HostDef& def() const { return def_; }
 
   /// Starts the run in `scene` (default "Home"); false when no scene has that name.
@@ -95,9 +100,11 @@ class Host {
   std::unique_ptr<platform::Runtime> runtime_;
   std::unique_ptr<platform::AdMediationService> ads_;
   std::unique_ptr<platform::ui::UiSystem> ui_;
+  Tarquel::SystemOverlay overlay_;
 };
 
-/// The content folder used when none is given: beside an installed game, or the built tree's.
+/// The content folder used when none is given: beside an installed game (found from the running
+/// executable), or the built tree's.
 std::string DefaultContentDir();
 
 }  // namespace app

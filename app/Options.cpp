@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "platform/ads/AdMediationService.h"
+#include "services/PlayerOptions.h"
 
 #include <charconv>
 
@@ -31,6 +32,12 @@ std::string HelpText() {
   --report FILE         write a JSON snapshot at exit: frame, time, realTime, scene, prefs, state
   --screenshot FILE     (windowed) write a PNG capture of the last frame
   --ads MODE            fill of the local test-ad service: always, never or delay:SECONDS
+  --reduced-motion on|off     interface slides and scales land at once, no pulsing (kept in the store)
+  --colour-safe-tiles on|off  pushed tiles turn a deep blue that colour-blind players tell apart (kept)
+  --fullscreen on|off   start filling the screen, or in a window (kept; F11 or Alt+Enter switch it)
+  --export-progress FILE  write coins, level, characters, themes, daily reward and switches as JSON, then exit
+  --import-progress FILE  check FILE whole and take its progress in one write (a bad file changes nothing),
+                        then exit
   --help                show this text
   --version             print the version
 )";
@@ -93,6 +100,16 @@ platform::Result<Options> ParseOptions(int argc, char** argv) {
       if (!value(o.report)) return fail("--report needs a file");
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot)) return fail("--screenshot needs a file");
+    } else if (arg == "--reduced-motion" || arg == "--colour-safe-tiles" || arg == "--fullscreen") {
+      if (!value(v) || (v != "on" && v != "off")) return fail(arg + " needs on or off");
+      const char* key = arg == "--reduced-motion"      ? Tarquel::PlayerOptions::REDUCED_MOTION_PPK
+                        : arg == "--colour-safe-tiles" ? Tarquel::PlayerOptions::COLOUR_SAFE_TILES_PPK
+                                                       : Tarquel::PlayerOptions::FULLSCREEN_PPK;
+      o.prefs.push_back({key, v == "on" ? 1 : 0});
+    } else if (arg == "--export-progress") {
+      if (!value(o.exportProgress) || o.exportProgress.empty()) return fail("--export-progress needs a file");
+    } else if (arg == "--import-progress") {
+      if (!value(o.importProgress) || o.importProgress.empty()) return fail("--import-progress needs a file");
     } else if (arg == "--ads") {
       if (!value(o.ads)) return fail("--ads needs always, never or delay:SECONDS");
       if (auto fill = platform::AdFill::Parse(o.ads); !fill) return fail("--ads: " + fill.error().message);
@@ -100,6 +117,8 @@ platform::Result<Options> ParseOptions(int argc, char** argv) {
       return fail("unknown option '" + arg + "'");
     }
   }
+  if (!o.exportProgress.empty() && !o.importProgress.empty())
+    return fail("--export-progress and --import-progress cannot be given together");
   return o;
 }
 

@@ -26,6 +26,8 @@ struct Options {
   std::string report;
   std::string screenshot;  ///< windowed: write a capture of the last frame here
   std::string ads = "always";  ///< the local test-ad service's fill: always, never, delay:SECONDS
+  std::string exportProgress;  ///< write the player's progress to this file, then exit
+  std::string importProgress;  ///< check and take the progress in this file, then exit
   bool help = false;
   bool version = false;
 };

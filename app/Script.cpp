@@ -33,10 +33,12 @@ platform::Result<std::vector<ScriptEvent>> ParseScript(std::string_view text, co
     ScriptEvent ev;
     ev.frame = e["frame"].get<uint64_t>();
     ev.index = i;
-    const bool pointer = e.contains("pointer"), click = e.contains("click"), key = e.contains("key");
-    if (pointer + click + key != 1) return fail("needs exactly one of \"pointer\", \"click\" or \"key\"");
+    const bool pointer = e.contains("pointer"), click = e.contains("click"), key = e.contains("key"),
+               window = e.contains("window");
+    if (pointer + click + key + window != 1)
+      return fail("needs exactly one of \"pointer\", \"click\", \"key\" or \"window\"");
     for (auto it = e.begin(); it != e.end(); ++it) {
-      static const char* kKnown[] = {"frame", "pointer", "x", "y", "click", "key"};
+      static const char* kKnown[] = {"frame", "pointer", "x", "y", "click", "key", "window"};
       if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }))
         return fail("unknown field \"" + it.key() + "\"");
     }
@@ -56,6 +58,13 @@ platform::Result<std::vector<ScriptEvent>> ParseScript(std::string_view text, co
       if (!e["click"].is_string() || e["click"].get<std::string>().empty()) return fail("\"click\" needs an element name");
       ev.kind = ScriptEvent::Kind::Click;
       ev.name = e["click"].get<std::string>();
+    } else if (window) {
+      static const char* kWindow[] = {"focusLost", "focusGained", "fullscreen"};
+      const std::string what = e["window"].is_string() ? e["window"].get<std::string>() : "";
+      if (std::none_of(std::begin(kWindow), std::end(kWindow), [&](const char* w) { return what == w; }))
+        return fail("unknown window event '" + what + "' (focusLost, focusGained or fullscreen)");
+      ev.kind = ScriptEvent::Kind::Window;
+      ev.name = what;
     } else {
       if (!e["key"].is_string() || e["key"].get<std::string>() != "back") return fail("unknown key (only \"back\")");
       ev.kind = ScriptEvent::Kind::Back;
@@ -79,6 +88,9 @@ void ScriptPlayer::Feed(platform::Runtime& runtime) {
       case ScriptEvent::Kind::PointerMove: input.Move({e.x, e.y}); break;
       case ScriptEvent::Kind::PointerUp: input.Release(); break;
       case ScriptEvent::Kind::Back: input.PressBack(); break;
+      case ScriptEvent::Kind::Window:
+        if (window_) window_(e);
+        break;
       case ScriptEvent::Kind::Click:
         if (!click_ || !click_(e.name))
           failure_ = "script event " + std::to_string(e.index) + " (frame " + std::to_string(e.frame) +

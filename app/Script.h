@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Result.h"
@@ -15,11 +16,11 @@ class Runtime;
 namespace app {
 
 struct ScriptEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Click, Back };
+  enum class Kind { PointerDown, PointerMove, PointerUp, Click, Back, Window };
   uint64_t frame = 0;
   Kind kind = Kind::PointerMove;
   float x = 0, y = 0;
-  std::string name;  ///< the element a click names
+  std::string name;  ///< the element a click names; what a window event does
   size_t index = 0;  ///< position in the file, for messages
 };
 
@@ -32,7 +33,10 @@ platform::Result<std::vector<ScriptEvent>> ParseScript(std::string_view json, co
 class ScriptPlayer {
  public:
   using ClickFn = std::function<bool(std::string_view name)>;
+  /// What the window does for a window event ("focusLost", "focusGained", "fullscreen").
+  using WindowFn = std::function<void(const ScriptEvent& event)>;
   ScriptPlayer(std::vector<ScriptEvent> events, ClickFn click);
+  void SetWindowHandler(WindowFn window) { window_ = std::move(window); }
   void Feed(platform::Runtime& runtime);
   /// Set when an event could not be carried out.
   const std::string& failure() const { return failure_; }
@@ -41,6 +45,7 @@ class ScriptPlayer {
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
   ClickFn click_;
+  WindowFn window_;
   std::string failure_;
 };
 

@@ -4,81 +4,42 @@
 
 #include <algorithm>
 
+#include "app/SdlInput.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Window.h"
 
 namespace app {
-namespace {
-
-// The first finger is the primary pointer; the mouse events SDL makes up from touches are ignored.
-struct PointerState {
-  bool fingerDown = false;
-  SDL_FingerID finger = 0;
-};
-
-glm::vec2 FingerToScreen(const platform::Window& window, float x, float y) {
-  const glm::ivec2 size = window.drawableSize();
-  return {x * static_cast<float>(size.x), (1.0f - y) * static_cast<float>(size.y)};
-}
-
-}  // namespace
 
 void RunWindowed(platform::Runtime& runtime, platform::Window& window, const WindowedRun& run) {
-  PointerState pointer;
-  bool suspended = false;
+  SdlInput sdlInput;
+  bool background = false;
   bool quit = false;
 
-  auto suspend = [&] {
-    if (suspended) return;
-    suspended = true;
-    runtime.NotifySuspend();
+  auto setBackground = [&](bool toBackground) {
+    if (background == toBackground) return;
+    background = toBackground;
+    if (run.onFocusChanged) run.onFocusChanged(!toBackground);
+    if (toBackground) runtime.NotifySuspend();
   };
+  Uint64 lastInput = SDL_GetPerformanceCounter();
   auto pump = [&](platform::Runtime& rt) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      platform::Input& in = rt.input();
-      switch (e.type) {
-        case SDL_QUIT: quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: suspend(); break;
-        case SDL_APP_DIDENTERFOREGROUND: suspended = false; break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) suspend();
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-            suspended = false;
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) in.SetScreenSize(window.drawableSize());
-          break;
-        case SDL_KEYDOWN:
-          if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.PressBack();
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            in.Press(window.ToScreenPixels(e.button.x, e.button.y));
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID) in.Move(window.ToScreenPixels(e.motion.x, e.motion.y));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) in.Release();
-          break;
-        case SDL_FINGERDOWN:
-          if (!pointer.fingerDown) {
-            pointer.fingerDown = true;
-            pointer.finger = e.tfinger.fingerId;
-            in.Press(FingerToScreen(window, e.tfinger.x, e.tfinger.y));
+      if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN ||
+          e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_WINDOWEVENT)
+        lastInput = SDL_GetPerformanceCounter();
+      switch (sdlInput.Handle(e, rt.input(), window.size(), window.drawableSize())) {
+        case WindowRequest::Quit: quit = true; break;
+        case WindowRequest::Background: setBackground(true); break;
+        case WindowRequest::Foreground: setBackground(false); break;
+        case WindowRequest::Resized: rt.input().SetScreenSize(window.drawableSize()); break;
+        case WindowRequest::ToggleFullscreen:
+          if (window.SetFullscreen(!window.fullscreen())) {
+            rt.input().SetScreenSize(window.drawableSize());
+            if (run.onFullscreenChanged) run.onFullscreenChanged(window.fullscreen());
           }
           break;
-        case SDL_FINGERMOTION:
-          if (pointer.fingerDown && e.tfinger.fingerId == pointer.finger)
-            in.Move(FingerToScreen(window, e.tfinger.x, e.tfinger.y));
-          break;
-        case SDL_FINGERUP:
-          if (pointer.fingerDown && e.tfinger.fingerId == pointer.finger) {
-            pointer.fingerDown = false;
-            in.Release();
-          }
-          break;
-        default: break;
+        case WindowRequest::None: break;
       }
     }
     if (run.scriptFeed) run.scriptFeed(rt);
@@ -89,17 +50,9 @@ void RunWindowed(platform::Runtime& runtime, platform::Window& window, const Win
   Uint64 last = SDL_GetPerformanceCounter();
   int frames = 0;
   while (!quit && !runtime.quitRequested() && (!run.frames || frames < *run.frames)) {
-    if (suspended) {
-      // In the background nothing advances; the clock restarts where it stopped.
-      SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, 100)) SDL_PushEvent(&e);
-      runtime.input().BeginFrame();
-      pump(runtime);
-      last = SDL_GetPerformanceCounter();
-      continue;
-    }
     const Uint64 now = SDL_GetPerformanceCounter();
-    // A long hitch (a debugger, a slow disk) is not made up for in one giant step.
+    // A long hitch (a debugger, a slow disk, a stay in the background) is not made up for in one
+    // giant step.
     const double dt =
         run.fixedStep ? 1.0 / 60.0 : std::clamp(static_cast<double>(now - last) / frequency, 1.0 / 240.0, 0.1);
     last = now;
@@ -107,8 +60,16 @@ void RunWindowed(platform::Runtime& runtime, platform::Window& window, const Win
     runtime.Frame(dt);
     window.Present();
     ++frames;
-    if (!window.vsync() && runtime.time().targetFrameRate() > 0) {
-      const double budget = 1.0 / runtime.time().targetFrameRate();
+    // Vsync paces a shown window; without it, and always in the background (where a compositor may
+    // stop pacing a hidden window), the frame cap does.
+    int fps = background ? kBackgroundFrameRate : (window.vsync() ? 0 : runtime.time().targetFrameRate());
+    // A menu left alone needs few frames; the next touch brings the full rate back at once.
+    const bool resting = run.restFrameRate > 0 && run.atRest && !run.fixedStep &&
+                         static_cast<double>(SDL_GetPerformanceCounter() - lastInput) / frequency > kRestSeconds &&
+                         run.atRest(runtime);
+    if (resting && (fps == 0 || run.restFrameRate < fps)) fps = run.restFrameRate;
+    if (fps > 0) {
+      const double budget = 1.0 / fps;
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The main loop in a window: SDL events into the runtime, frames paced by vsync and the requested rate,
-// and the phone's background behaviour (no frames while unfocused or minimised; the store saved).
+// The main loop in a window: SDL events into the runtime, frames paced by vsync or a frame cap,
+// and the phone's background behaviour: losing the focus or being minimised tells the game (which
+// pauses play and mutes) and saves the store; frames then come at a low cap until the window is back.
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,7 +21,20 @@ struct WindowedRun {
   std::function<void(platform::Runtime&)> scriptFeed;
   /// Called after the last frame has been drawn (the screenshot option).
   std::function<void()> afterLastFrame;
+  /// The window went to the background (false) or came back (true); called once per change.
+  std::function<void(bool focused)> onFocusChanged;
+  /// Frames per second on a screen at rest: no input for kRestSeconds on a screen `atRest` accepts
+  /// (the menus; never a level in play, whose tiles fall long after the last touch). 0: no such cap.
+  int restFrameRate = 0;
+  std::function<bool(platform::Runtime&)> atRest;
+  /// F11 or Alt+Enter changed the window's fullscreen state to this.
+  std::function<void(bool fullscreen)> onFullscreenChanged;
 };
+
+/// Frames per second while the window is in the background.
+inline constexpr int kBackgroundFrameRate = 10;
+/// Real seconds without input after which a screen counts as at rest.
+inline constexpr double kRestSeconds = 2.0;
 
 /// Runs until the window is closed, a quit is requested or the frame count is reached.
 void RunWindowed(platform::Runtime& runtime, platform::Window& window, const WindowedRun& run);

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "services/PlayerOptions.h"
 #include "services/ServicesManager.h"
 
 namespace Tarquel {
@@ -70,7 +71,7 @@ platform::Task DominoTileController::CRChangingColor() {
   float t = 0;
   const float duration = 0.3f;
   const platform::Color start = meshRenderer->material()->color();
-  const platform::Color end = collisionColor;
+  const platform::Color end = PlayerOptions::TilePushColor(runtime(), collisionColor);
   while (t < duration) {
     t += time().deltaTime();
     const platform::Color c = platform::LerpColor(start, end, EasyType::EaseOutQuart(t / duration));

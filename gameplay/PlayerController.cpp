@@ -125,9 +125,11 @@ void PlayerController::Update() {
   if (position.x > 7 || position.x < -7 || position.z > 23 || position.z < -7) StopPlayer();
   if (playerState_ != Player_Living) return;
 
-  // While a full-screen ad shows, the game behind it gets no touches, as on a phone.
+  // While a full-screen ad shows, the game behind it gets no touches, as on a phone; nor while the
+  // game's clock stands still (the pause).
   const platform::AdMediationService* ads = runtime().Get<platform::AdMediationService>();
-  const bool blocked = ads != nullptr && ads->showing() != platform::AdMediationService::Showing::None;
+  const bool blocked = (ads != nullptr && ads->showing() != platform::AdMediationService::Showing::None) ||
+                       time().timeScale() == 0.0f;
   const platform::Input& in = input();
   const bool down = !blocked && in.GetPointerDown();
   const bool held = !blocked && in.GetPointer();

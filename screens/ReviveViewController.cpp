@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "screens/ViewManager.h"
+#include "services/PlayerOptions.h"
 #include "services/ServicesManager.h"
 
 namespace Tarquel {
@@ -82,6 +83,7 @@ platform::Task ReviveViewController::CRScaleReviveButton() {
   const Vector2 rest{1, 1}, peak{1.15f, 1.15f};
   auto apply = [this](Vector2 s) { reviveBtnTrans->SetLocalScale(Vector3(s.x, s.y, 0)); };
   apply(rest);
+  if (PlayerOptions::ReducedMotion(runtime())) co_return;  // no pulsing with reduced motion
   while (gameObject().activeInHierarchy()) {
     for (float t = 0; t < half;) {
       t += time().deltaTime();

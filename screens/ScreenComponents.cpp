@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
+#include "screens/BackPanel.h"
 #include "screens/CharacterItemController.h"
 #include "screens/CharacterViewController.h"
 #include "screens/EndGameViewController.h"
@@ -30,6 +31,7 @@ void RegisterScreenComponents(platform::ComponentRegistry& registry) {
   registry.Register<EndGameViewController>("EndGameViewController");
   registry.Register<OnlyForThisButton>("OnlyForThisButton");
   registry.Register<CharacterViewController>("CharacterViewController");
+  registry.Register<BackPanel>("BackPanel");
   registry.Register<SceneLoader>("SceneLoader");
   registry.Register<SceneStartReporter>("SceneStartReporter");
   registry.Register<CharacterItemController>("CharacterItemController");

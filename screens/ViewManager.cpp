@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/SceneLoader.h"
+#include "services/PlayerOptions.h"
 #include "services/ServicesManager.h"
 
 namespace Tarquel {
@@ -42,6 +43,11 @@ platform::Task ViewManager::CRMovingRect(platform::Ref<platform::ui::RectTransfo
   const Vector2 now = rect->anchoredPosition;
   // Already there (to the whole unit): a repeated request must not snap the element back.
   if (platform::RoundHalfEven(now.x) == endPos.x && platform::RoundHalfEven(now.y) == endPos.y) co_return;
+  // Reduced motion: the slide lands at once.
+  if (PlayerOptions::ReducedMotion(runtime())) {
+    rect->anchoredPosition = endPos;
+    co_return;
+  }
   rect->anchoredPosition = startPos;
   float t = 0;
   while (t < movingTime) {
@@ -57,6 +63,10 @@ platform::Task ViewManager::CRMovingRect(platform::Ref<platform::ui::RectTransfo
 platform::Task ViewManager::CRScalingRect(platform::Ref<platform::ui::RectTransform> rect, Vector2 startScale,
                                           Vector2 endScale, float scalingTime) {
   if (!rect) co_return;
+  if (PlayerOptions::ReducedMotion(runtime())) {
+    rect->SetLocalScale(Vector3(endScale.x, endScale.y, 0));
+    co_return;
+  }
   rect->SetLocalScale(Vector3(startScale.x, startScale.y, 0));
   float t = 0;
   while (t < scalingTime) {

@@ -8,7 +8,7 @@ packages=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth sox
-  gnuplot-nox
+  gnuplot-nox desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -50,6 +51,11 @@ AudioDevice::~AudioDevice() {
   }
   if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   gDeviceExists = false;
+}
+
+void AudioDevice::SetMasterVolume(float volume) {
+  master_ = std::clamp(volume, 0.0f, 1.0f);
+  if (open_) Mix_MasterVolume(static_cast<int>(std::lround(master_ * MIX_MAX_VOLUME)));
 }
 
 AudioDevice::Channel& AudioDevice::At(int channel) {

@@ -48,6 +48,10 @@ class AudioDevice {
   void SetChannelVolume(int channel, float volume);
   /// The volume the mixer channel has now (0..1, in 1/128 steps when open).
   float ChannelVolume(int channel) const;
+  /// Scales every channel at once (0..1): the game is muted in the background and ducked while
+  /// paused without any source losing its own volume.
+  void SetMasterVolume(float volume);
+  float masterVolume() const { return master_; }
   /// Started and not halted; a clip that does not loop stops by itself at its end (when open).
   bool IsChannelPlaying(int channel) const;
   bool IsChannelPaused(int channel) const;
@@ -68,6 +72,7 @@ class AudioDevice {
   bool open_ = false;
   bool sdlAudio_ = false;
   std::uint64_t nextSerial_ = 1;
+  float master_ = 1.0f;
   std::vector<Channel> channels_;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/render/Camera.h"
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/RenderWorld.h"
@@ -19,6 +22,12 @@ CameraView Camera::View(glm::ivec2 screen) const {
   v.orthographic = orthographic;
   v.orthographicSize = orthographicSize;
   v.viewport = {0.0f, 0.0f, static_cast<float>(screen.x), static_cast<float>(screen.y)};
+  const float aspect = v.aspect();
+  if (minAspect > 0.0f && aspect > 0.0f && aspect < minAspect) {
+    const float widen = minAspect / aspect;
+    v.fieldOfView = glm::degrees(2.0f * std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) * widen));
+    v.orthographicSize = orthographicSize * widen;
+  }
   return v;
 }
 
@@ -35,7 +44,7 @@ void Camera::OnDisable() {
 }
 
 void Camera::Describe(Fields<Camera>& f) {
-  f("fieldOfView", &Camera::fieldOfView, {.min = 1, .max = 179})("nearClipPlane", &Camera::nearClipPlane)("farClipPlane",
+  f("fieldOfView", &Camera::fieldOfView, {.min = 1, .max = 179})("minAspect", &Camera::minAspect)("nearClipPlane", &Camera::nearClipPlane)("farClipPlane",
                                                                                   &Camera::farClipPlane)(
       "orthographic", &Camera::orthographic)("orthographicSize", &Camera::orthographicSize)(
       "backgroundColor", &Camera::backgroundColor)("fogColor", &Camera::fogColor)("fogStart", &Camera::fogStart)(

@@ -12,6 +12,9 @@ class Runtime;
 class Camera : public ComponentT<Camera> {
  public:
   float fieldOfView = 60.0f;  ///< vertical, degrees
+  /// On a screen narrower than this (width / height) the view widens its vertical angle so the
+  /// horizontal one stays as at this aspect: a tall phone sees the whole width of the field. 0: never.
+  float minAspect = 9.0f / 16.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   bool orthographic = false;

@@ -63,10 +63,14 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDef& def) {
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (def.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= def.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
                                 def.height, flags);
   if (w->window_ == nullptr)
     return Error{std::string("cannot open a window: ") + SDL_GetError()};
+
+  w->windowedSize_ = {def.width, def.height};
+  if (def.minWidth > 0 && def.minHeight > 0) SDL_SetWindowMinimumSize(w->window_, def.minWidth, def.minHeight);
 
   const std::string wanted = "OpenGL " + std::to_string(def.glMajor) + "." + std::to_string(def.glMinor) + " core";
   w->context_ = SDL_GL_CreateContext(w->window_);
@@ -126,6 +130,19 @@ glm::vec2 Window::ToScreenPixels(int x, int y) const {
   const glm::vec2 scale = points.x > 0 && points.y > 0 ? pixels / points : glm::vec2(1.0f);
   return {static_cast<float>(x) * scale.x, pixels.y - static_cast<float>(y) * scale.y};
 }
+
+bool Window::SetFullscreen(bool fullscreen) {
+  if (fullscreen && !this->fullscreen()) windowedSize_ = size();
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogWarning(std::string("fullscreen cannot be ") + (fullscreen ? "entered: " : "left: ") + SDL_GetError());
+    return false;
+  }
+  // Without a window manager (or with some) the window keeps the desktop's size: ask for the old one.
+  if (!fullscreen) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+  return true;
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void Window::Present() { SDL_GL_SwapWindow(window_); }
 

@@ -18,6 +18,9 @@ struct WindowDef {
   bool highDpi = true;
   bool vsync = true;
   bool visible = true;  ///< tests and tools may keep the window hidden
+  bool fullscreen = false;  ///< fill the desktop (no mode change)
+  int minWidth = 0;         ///< smallest size the player may give the window, in points (0: any)
+  int minHeight = 0;
   int glMajor = 3;      ///< the core profile version asked for; lower versions are refused
   int glMinor = 3;
 };
@@ -38,6 +41,10 @@ class Window {
   /// A mouse position in window points, top-left origin, as screen pixels with y up from the bottom.
   glm::vec2 ToScreenPixels(int x, int y) const;
 
+  /// Fills the desktop, or goes back to the window it was; false when the system refuses.
+  bool SetFullscreen(bool fullscreen);
+  bool fullscreen() const;
+
   /// Shows the finished frame; waits for the display when vsync is on.
   void Present();
   bool vsync() const { return vsync_; }
@@ -51,6 +58,7 @@ class Window {
   void* context_ = nullptr;
   bool vsync_ = false;
   std::string glDescription_;
+  glm::ivec2 windowedSize_{0, 0};  // what leaving fullscreen goes back to
 };
 
 }  // namespace platform

@@ -126,9 +126,11 @@ Color Scaled(Color c, float rgb, float a) { return {c.r * rgb, c.g * rgb, c.b * 
 
 }  // namespace
 
-Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons) {
+Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, const std::string& fontFolder) {
   std::unique_ptr<UiRenderer> r(new UiRenderer());
-  const char* paths[2] = {DOMINOES_FONT_REGULAR_PATH, DOMINOES_FONT_BOLD_PATH};
+  const std::string paths[2] = {
+      fontFolder.empty() ? std::string(DOMINOES_FONT_REGULAR_PATH) : fontFolder + "/DejaVuSans.ttf",
+      fontFolder.empty() ? std::string(DOMINOES_FONT_BOLD_PATH) : fontFolder + "/DejaVuSans-Bold.ttf"};
   GlyphAtlas atlas(1024, 1024);
   for (int i = 0; i < 2; ++i) {
     auto font = Font::Load(paths[i]);

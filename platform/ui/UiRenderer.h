@@ -23,9 +23,10 @@ class Text;
 
 class UiRenderer {
  public:
-  /// Compiles the shader, bakes the fonts and the pictures of `icons` (as they are now) and
-  /// uploads the atlas; needs a current GL 3.3 context. Errors name the font file or the shader stage.
-  static Result<std::unique_ptr<UiRenderer>> Create(const IconSet& icons);
+  /// Compiles the shader, bakes the fonts and the pictures of `icons` (as they are now) and uploads
+  /// the atlas; needs a current GL 3.3 context. The fonts are DejaVuSans.ttf and DejaVuSans-Bold.ttf in
+  /// `fontFolder`, or the system's copies when it is empty. Errors name the font file or the shader stage.
+  static Result<std::unique_ptr<UiRenderer>> Create(const IconSet& icons, const std::string& fontFolder = {});
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;

@@ -19,6 +19,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -42,7 +43,7 @@ const std::map<std::string, json>& Samples() {
       {"Camera",
        {{"fieldOfView", 40}, {"nearClipPlane", 0.5}, {"farClipPlane", 90}, {"orthographic", true},
         {"orthographicSize", 3}, {"backgroundColor", {0.1, 0.2, 0.3}}, {"fogColor", {0.4, 0.5, 0.6}},
-        {"fogStart", 11}, {"fogEnd", 77}}},
+        {"fogStart", 11}, {"fogEnd", 77}, {"minAspect", 0.5}}},
       {"Light",
        {{"color", {0.9, 0.8, 0.7}}, {"intensity", 0.5}, {"shadows", false}, {"shadowStrength", 0.25},
         {"ambientSkyColor", {0.1, 0.3, 0.5}}, {"ambientGroundColor", {0.2, 0.4, 0.6}}, {"ambientIntensity", 0.3}}},
@@ -91,6 +92,7 @@ const std::map<std::string, json>& Samples() {
        {{"reviveSliderViewTrans", "Target"}, {"reviveSliderImg", "Target"}, {"reviveCountTxt", "Label"},
         {"reviveBtnTrans", "Target"}, {"closeReviveViewBtnTrans", "Target"}}},
       {"OnlyForThisButton", {{"stopBouncingBTN", "Target"}}},
+      {"BackPanel", {{"closeButton", "Target"}, {"modal", true}}},
       {"SceneLoader", json::object()},
       {"CharacterManager", json::object()},
       {"CharacterItemController",
@@ -137,6 +139,7 @@ class ComponentCopyTest : public ::testing::Test {
     target.AddComponent<platform::MeshCollider>();
     target.AddComponent<platform::ui::ScrollRect>();
     target.AddComponent<platform::ui::GridLayoutGroup>();
+    target.AddComponent<platform::ui::Button>();
     target.AddComponent<platform::ParticleSystem>();
     target.AddComponent<Tarquel::PlayingViewController>();
     target.AddComponent<Tarquel::ReviveViewController>();

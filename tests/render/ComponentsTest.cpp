@@ -268,3 +268,39 @@ TEST_F(RenderLoad, MistakesNameTheFileObjectAndField) {
 }
 
 }  // namespace
+
+namespace {
+
+// The field's width seen on a 540x960 portrait screen stays in view on any screen: a taller phone
+// widens the view instead of cutting the sides; a wider one shows more around the field.
+TEST(CameraAspect, TheReferenceWidthStaysInViewOnEveryScreen) {
+  Runtime rt;
+  GameObject& o = rt.activeScene().CreateObject("camera");
+  Camera& camera = o.AddComponent<Camera>();
+  // The points at the left and right edges of the reference view, 10 units ahead, and the bottom one.
+  const CameraView reference = camera.View({540, 960});
+  const Vector3 left = reference.ScreenToWorldPoint({0, 480, 10}), right = reference.ScreenToWorldPoint({540, 480, 10});
+  const Vector3 bottom = reference.ScreenToWorldPoint({270, 0, 10});
+  struct Case {
+    glm::ivec2 screen;
+    bool widened;
+  } cases[] = {{{540, 960}, false}, {{1280, 720}, false}, {{1080, 2400}, true}, {{2160, 3840}, false}, {{360, 1000}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+    const CameraView view = camera.View(c.screen);
+    EXPECT_EQ(view.fieldOfView != camera.fieldOfView, c.widened);
+    for (const Vector3& edge : {left, right, bottom}) {
+      const Vector3 p = view.WorldToScreenPoint(edge);
+      EXPECT_GE(p.x, -0.5f);
+      EXPECT_LE(p.x, c.screen.x + 0.5f);
+      EXPECT_GE(p.y, -0.5f);
+    }
+    // The pointer goes back through the same widened view.
+    const Vector3 back = view.ScreenToWorldPoint(view.WorldToScreenPoint(right));
+    EXPECT_NEAR(glm::length(back - right), 0.0f, 1e-3f);
+  }
+  camera.minAspect = 0;
+  EXPECT_EQ(camera.View({1080, 2400}).fieldOfView, camera.fieldOfView) << "switched off";
+}
+
+}  // namespace
