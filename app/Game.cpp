@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/DemoScene.h"
@@ -18,6 +19,8 @@
 #include "platform/device/DataFolder.h"
 #include "platform/device/Random.h"
 #include "platform/device/ShareSheet.h"
+#include "platform/gameservices/GameServicesService.h"
+#include "platform/gameservices/LeaderboardsOverlay.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
@@ -71,9 +74,24 @@ int RunGame(const Options& options) {
   GameAssets assets;
   platform::Runtime runtime;
   platform::AdMediationService ads(p.store, runtime.time(), *fill);
+  auto gameServicesDef = platform::LoadGameServicesDef(std::filesystem::path(ContentDir()) / "gameservices.json");
+  if (!gameServicesDef) {
+    platform::LogError(gameServicesDef.error().message);
+    return 1;
+  }
+  platform::GameServicesService gameServices(platform::LeaderboardStore::Open(p.folder.Path("leaderboards.db")),
+                                             runtime.time(), std::move(*gameServicesDef));
+  if (options.headless) {
+    // A headless run reads the device clock moved on by its simulated real time, so its times
+    // do not depend on how fast the machine plays the frames.
+    p.clock.SetSimulated(options.clock.value_or(p.clock.Now()), [&runtime] { return runtime.time().realtimeSinceStartup(); });
+  } else if (options.clock) {
+    p.clock.Advance(platform::SecondsBetween(p.clock.Now(), *options.clock));
+  }
   platform::ui::UiSystem ui(runtime);
   runtime.Provide(&audio);
   runtime.Provide(&ads);
+  runtime.Provide(&gameServices);
   runtime.Provide(&ui);
   runtime.Provide(&p.folder);
   runtime.Provide(&p.store);
@@ -85,6 +103,10 @@ int RunGame(const Options& options) {
   // The test ads' own screen, for the whole run; after the interface system and the ad service,
   // which its canvas and its listener take when it wakes.
   if (auto overlay = platform::CreateTestAdOverlay(runtime.persistentScene()); !overlay) {
+    platform::LogError(overlay.error().message);
+    return 1;
+  }
+  if (auto overlay = platform::CreateLeaderboardsOverlay(runtime.persistentScene()); !overlay) {
     platform::LogError(overlay.error().message);
     return 1;
   }

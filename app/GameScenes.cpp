@@ -1,5 +1,7 @@
 #include "app/GameScenes.h"
 
+#include "app/HomeBackdrop.h"
+
 #include <filesystem>
 #include <unordered_map>
 
@@ -13,6 +15,8 @@
 #include "screens/Interface.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
+#include "services/DailyRewardManager.h"
+#include "services/ShareManager.h"
 
 namespace app {
 
@@ -69,6 +73,12 @@ platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, 
   auto ads = Tarquel::LoadAdManagerSettings(std::filesystem::path(contentDir) / "ads.json");
   if (!ads) return ads.error();
   assets.hub.ads = std::move(*ads);
+  auto rewards = Tarquel::LoadDailyRewardItems(std::filesystem::path(contentDir) / "dailyrewards.json");
+  if (!rewards) return rewards.error();
+  assets.hub.dailyRewardItems = std::move(*rewards);
+  auto share = Tarquel::LoadShareSettings(std::filesystem::path(contentDir) / "share.json");
+  if (!share) return share.error();
+  assets.hub.shareSettings = std::move(*share);
   return {};
 }
 
@@ -80,7 +90,7 @@ void RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets) {
   });
   scenes.Register("Home", [&assets](platform::Scene& s) {
     AddCommon(s, assets);
-    s.CreateObject("HomeManager").AddComponent<Tarquel::SceneStartReporter>();
+    BuildHomeBackdrop(s, assets.ingame.environments);
   });
   scenes.Register("Ingame", [&assets](platform::Scene& s) {
     AddCommon(s, assets);

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "platform/ads/AdMediationService.h"
+#include "platform/device/DateTime.h"
 
 #include <charconv>
 
@@ -30,6 +31,8 @@ std::string HelpText() {
   --report FILE         write a JSON snapshot at exit: frame, time, realTime, scene, prefs, state
   --screenshot FILE     (windowed) write a PNG capture of the last frame
   --ads MODE            fill of the local test-ad service: always, never or delay:SECONDS
+  --clock Y:M:D:h:m:s   the device's local time at the start (no leading zeros needed); headless runs
+                        then read it moved on by their simulated real time
   --help                show this text
   --version             print the version
 )";
@@ -90,6 +93,11 @@ platform::Result<Options> ParseOptions(int argc, char** argv) {
       if (!value(o.report)) return fail("--report needs a file");
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot)) return fail("--screenshot needs a file");
+    } else if (arg == "--clock") {
+      std::string text;
+      if (!value(text)) return fail("--clock needs a local time as year:month:day:hour:minute:second");
+      o.clock = platform::ParseColonText(text);
+      if (!o.clock) return fail("--clock '" + text + "': expected a local time as year:month:day:hour:minute:second");
     } else if (arg == "--ads") {
       if (!value(o.ads)) return fail("--ads needs always, never or delay:SECONDS");
       if (auto fill = platform::AdFill::Parse(o.ads); !fill) return fail("--ads: " + fill.error().message);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Result.h"
+#include "platform/device/DateTime.h"
 
 namespace app {
 
@@ -24,7 +25,9 @@ struct Options {
   std::string script;
   std::string report;
   std::string screenshot;  ///< windowed: write a capture of the last frame here
-  std::string ads = "always";  ///< the local test-ad service's fill: always, never, delay:SECONDS
+  std::string ads = "always";
+  /// The device's local time at the start; none: the system's.
+  std::optional<platform::DateTime> clock;  ///< the local test-ad service's fill: always, never, delay:SECONDS
   bool help = false;
   bool version = false;
 };

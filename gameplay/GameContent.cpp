@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderFields.h"
 #include "gameplay/CharacterController.h"
+#include "screens/HomeManager.h"
 
 namespace Tarquel {
 
@@ -38,6 +39,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Register<ObjectRotator>("ObjectRotator");
   registry.Register<ObjectScaler>("ObjectScaler");
   registry.Register<CharacterController>("CharacterController");
+  registry.Register<HomeManager>("HomeManager");
 }
 
 platform::Status LoadSharedContent(platform::Runtime& runtime, const platform::ComponentRegistry& registry,
