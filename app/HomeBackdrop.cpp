@@ -82,7 +82,7 @@ void BuildHomeBackdrop(platform::Scene& scene, const std::vector<Tarquel::Enviro
   // picture for good within seconds.
   // A strip runs along its z, so the end walls turn theirs across the field.
   const platform::MeshPtr endMesh = Shape(runtime, platform::MeshShape::WallStrip, {0.5f, 1.2f, 13.0f}, 0.2f);
-  for (auto [name, z] : {std::pair{"WallBack", 23.75f}, std::pair{"WallFront", -7.75f}}) {
+  for (auto [name, z] : {std::pair{"WallBack", 16.0f}, std::pair{"WallFront", -1.0f}}) {
     platform::GameObject& end = Wall(scene, name, {0, -0.5f, z}, {14, 2.0f, 0.5f});
     platform::GameObject& strip = scene.CreateObject("Strip", &end);
     strip.transform().SetLocalEulerAngles({0, 90, 0});
@@ -95,6 +95,8 @@ void BuildHomeBackdrop(platform::Scene& scene, const std::vector<Tarquel::Enviro
   platform::GameObject& character = scene.CreateObject("Character");
   character.SetLayer(Tarquel::GameLayers::Player);
   character.transform().SetPosition({0, 0, 4});
+  // Larger than in play: seen from high above, a piece of play's size would be a dot behind the title.
+  character.transform().SetLocalScale(platform::Vector3(1.6f));
   platform::GameObject& mesh = scene.CreateObject("Mesh", &character);
   mesh.SetLayer(Tarquel::GameLayers::Player);
   auto& meshFilter = mesh.AddComponent<platform::MeshFilter>();
