@@ -95,7 +95,10 @@ TEST_F(HomeScreenTest, TwoQuickPressesEndFoldedSinceTheLastSlideDecides) {
   Boot();
   Seconds(1);
   Click("settingBtnTrans");
-  rt->Frame(k60);
+  // A tenth of a second later: both tasks run side by side, each closing slide starting from where
+  // its element has got to.
+  Frames(6);
+  EXPECT_GT(home().rateAppBtnTrans->anchoredPosition.x, -150);
   Click("settingBtnTrans");
   Seconds(1);
   EXPECT_EQ(home().settingButtonTurn, 1);
