@@ -13,6 +13,7 @@
 #include "platform/render/MeshFilter.h"
 #include "gameplay/CharacterController.h"
 #include "screens/Interface.h"
+#include "screens/ScreenComponents.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
 #include "services/DailyRewardManager.h"
@@ -50,15 +51,17 @@ void InstallColliderMeshes() {
 
 void AddCommon(platform::Scene& scene, GameAssets& assets) {
   Tarquel::CreateServicesHub(scene, assets.hub);
-  if (platform::Status s = Tarquel::BuildInterface(scene); !s) platform::LogError(s.error().message);
+  if (platform::Status s = Tarquel::BuildInterface(scene, assets.registry); !s) platform::LogError(s.error().message);
 }
 
 }  // namespace
 
 platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, const std::string& contentDir,
                                 const std::string& soundDir) {
+  assets.contentDir = contentDir;
   Tarquel::GameLayers::Define();
   Tarquel::RegisterGameComponents(assets.registry);
+  Tarquel::RegisterScreenComponents(assets.registry);
   InstallColliderMeshes();
   if (platform::Status s = Tarquel::LoadSharedContent(runtime, assets.registry, contentDir); !s) return s;
   auto ingame = Tarquel::LoadIngameContent(runtime, contentDir);
@@ -94,7 +97,9 @@ void RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets) {
   });
   scenes.Register("Ingame", [&assets](platform::Scene& s) {
     AddCommon(s, assets);
-    Tarquel::BuildIngameWorld(s, assets.ingame);
+    const std::string file = assets.contentDir + "/scenes/ingame.json";
+    if (platform::Status built = Tarquel::BuildIngameWorld(s, assets.ingame, assets.registry, file); !built)
+      platform::LogError(built.error().message);
   });
   scenes.Register("Character", [&assets](platform::Scene& s) {
     AddCommon(s, assets);

@@ -15,6 +15,7 @@ namespace app {
 
 struct GameAssets {
   platform::ComponentRegistry registry;
+  std::string contentDir;
   Tarquel::IngameContent ingame;
   Tarquel::HubContent hub;
 };

@@ -10,7 +10,6 @@
 #include "screens/ViewManager.h"
 #include "services/PreferenceKey.h"
 #include "services/Preferences.h"
-#include "services/PlatformServicesController.h"
 #include "services/ServicesManager.h"
 
 namespace Tarquel {
@@ -52,89 +51,17 @@ void HomeViewController::Describe(platform::Fields<HomeViewController>& f) {
       "soundOffBtn", &HomeViewController::soundOffBtn)("musicOnBtn", &HomeViewController::musicOnBtn)(
       "musicOffBtn", &HomeViewController::musicOffBtn)("currentLevelTxt", &HomeViewController::currentLevelTxt)(
       "totalCoinsTxt", &HomeViewController::totalCoinsTxt)("dailyRewardViewControl", &HomeViewController::dailyRewardViewControl);
-}
-
-platform::Status HomeViewController::Bind(const platform::ui::Layout& layout) {
-  platform::ui::BindingErrors e;
-  auto bind = [&](auto& field, const char* name) {
-    e += layout.Bind(field, std::string("HomeViewController.") + name, name);
-  };
-  bind(topBarTrans, "topBarTrans");
-  bind(gameNameTrans, "gameNameTrans");
-  bind(playButtonTrans, "playButtonTrans");
-  bind(rewardBtnTrans, "rewardBtnTrans");
-  bind(characterBtnTrans, "characterBtnTrans");
-  bind(settingBtnTrans, "settingBtnTrans");
-  bind(leaderBoardTrans, "leaderBoardTrans");
-  bind(rateAppBtnTrans, "rateAppBtnTrans");
-  bind(soundButtonsTrans, "soundButtonsTrans");
-  bind(musicButtonsTrans, "musicButtonsTrans");
-  bind(nativeShareBtnTrans, "nativeShareBtnTrans");
-  bind(facebookShareBtnTrans, "facebookShareBtnTrans");
-  bind(twitterShareBtnTrans, "twitterShareBtnTrans");
-  bind(soundOnBtn, "soundOnBtn");
-  bind(soundOffBtn, "soundOffBtn");
-  bind(musicOnBtn, "musicOnBtn");
-  bind(musicOffBtn, "musicOffBtn");
-  bind(currentLevelTxt, "currentLevelTxt");
-  bind(totalCoinsTxt, "totalCoinsTxt");
-  auto click = [&](const char* element, const char* handler, void (HomeViewController::*fn)()) {
-    e += layout.OnClick(element, std::string("HomeViewController.") + handler, [this, fn] { (this->*fn)(); });
-  };
-  click("playButtonTrans", "PlayBtn", &HomeViewController::PlayBtn);
-  click("rewardBtnTrans", "RewardBtn", &HomeViewController::RewardBtn);
-  click("characterBtnTrans", "CharacterBtn", &HomeViewController::CharacterBtn);
-  click("settingBtnTrans", "SettingBtn", &HomeViewController::SettingBtn);
-  click("rateAppBtnTrans", "RateAppBtn", &HomeViewController::RateAppBtn);
-  click("soundOnBtn", "ToggleSound", &HomeViewController::ToggleSound);
-  click("soundOffBtn", "ToggleSound", &HomeViewController::ToggleSound);
-  click("musicOnBtn", "ToggleMusic", &HomeViewController::ToggleMusic);
-  click("musicOffBtn", "ToggleMusic", &HomeViewController::ToggleMusic);
-  click("nativeShareBtnTrans", "NativeShareBtn", &HomeViewController::NativeShareBtn);
-  click("facebookShareBtnTrans", "FacebookShareBtn", &HomeViewController::FacebookShareBtn);
-  click("twitterShareBtnTrans", "TwitterShareBtn", &HomeViewController::TwitterShareBtn);
-  e += BindPanels(layout);
-  return e.status();
-}
-
-platform::Status HomeViewController::BindPanels(const platform::ui::Layout& layout) {
-  platform::ui::BindingErrors e;
-  // The daily reward panel and its cells.
-  platform::GameObject* view = layout.Find("dailyRewardView");
-  if (view == nullptr) return platform::Error{layout.file + ": no element 'dailyRewardView' for the daily reward panel"};
-  auto& panel = view->AddComponent<DailyRewardViewController>();
-  const std::string p = "DailyRewardViewController.";
-  e += layout.Bind(panel.dailyRewardPanelTrans, p + "dailyRewardPanelTrans", "dailyRewardPanelTrans");
-  e += layout.Bind(panel.blackPanel, p + "blackPanel", "blackPanel");
-  e += layout.Bind(panel.nextRewardCoinTxt, p + "nextRewardCoinTxt", "nextRewardCoinTxt");
-  e += layout.Bind(panel.claimBtn, p + "claimBtn", "claimBtn");
-  e += layout.Bind(panel.claimTxt, p + "claimTxt", "claimTxt");
-  e += layout.Bind(panel.freeCoinsBtn, p + "freeCoinsBtn", "freeCoinsBtn");
-  for (int day = 1; day <= kDayCount; ++day) {
-    const std::string n = std::to_string(day);
-    platform::GameObject* cellObject = layout.Find("dailyRewardItem" + n);
-    if (cellObject == nullptr) return platform::Error{layout.file + ": no element 'dailyRewardItem" + n + "' for a reward cell"};
-    auto& cell = cellObject->AddComponent<DailyRewardItemController>();
-    const std::string c = "DailyRewardItemController.";
-    e += layout.Bind(cell.rewardDayTxt, c + "rewardDayTxt", "rewardDay" + n + "Txt");
-    e += layout.Bind(cell.rewardedCoinTxt, c + "rewardedCoinTxt", "rewardedCoin" + n + "Txt");
-    e += layout.Bind(cell.claimedPanel, c + "claimedPanel", "claimedPanel" + n);
-    panel.dailyRewardItemControls.push_back(&cell);
-  }
-  e += layout.OnClick("claimBtn", p + "ClaimBtn", [&panel] { panel.ClaimBtn(); });
-  e += layout.OnClick("freeCoinsBtn", p + "FreeCoinsBtn", [&panel] { panel.FreeCoinsBtn(); });
-  e += layout.OnClick("rewardCloseBtn", p + "CloseBtn", [&panel] { panel.CloseBtn(); });
-  dailyRewardViewControl = &panel;
-
-  // The consent popup and the leaderboard button.
-  auto& services = layout.root->AddComponent<PlatformServicesController>();
-  const std::string s = "PlatformServicesController.";
-  e += layout.Bind(services.gdprPopup, s + "gdprPopup", "gdprPopup");
-  e += layout.OnClick("gdprYesBtn", s + "OnYesPressed", [&services] { services.OnYesPressed(); });
-  e += layout.OnClick("gdprNoBtn", s + "OnNoPressed", [&services] { services.OnNoPressed(); });
-  e += layout.OnClick("gdprLearnMoreBtn", s + "OnLearnMorePressed", [&services] { services.OnLearnMorePressed(); });
-  e += layout.OnClick("leaderBoardTrans", s + "ShowLevelLeaderboard", [&services] { services.ShowLevelLeaderboard(); });
-  return e.status();
+  f.Handler("PlayBtn", &HomeViewController::PlayBtn);
+  f.Handler("RewardBtn", &HomeViewController::RewardBtn);
+  f.Handler("CharacterBtn", &HomeViewController::CharacterBtn);
+  f.Handler("SettingBtn", &HomeViewController::SettingBtn);
+  f.Handler("CloseSettingViewBtn", &HomeViewController::CloseSettingViewBtn);
+  f.Handler("ToggleSound", &HomeViewController::ToggleSound);
+  f.Handler("ToggleMusic", &HomeViewController::ToggleMusic);
+  f.Handler("NativeShareBtn", &HomeViewController::NativeShareBtn);
+  f.Handler("FacebookShareBtn", &HomeViewController::FacebookShareBtn);
+  f.Handler("TwitterShareBtn", &HomeViewController::TwitterShareBtn);
+  f.Handler("RateAppBtn", &HomeViewController::RateAppBtn);
 }
 
 void HomeViewController::OnShow() {

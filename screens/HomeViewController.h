@@ -10,7 +10,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/DailyRewardViewController.h"
@@ -55,9 +54,6 @@ class HomeViewController : public platform::ComponentT<HomeViewController> {
   static constexpr float kSettingsSlideSeconds = 0.5f;
   static constexpr float kSettingsRowWait = 0.08f;
 
-  /// Sets the fields from the screen's layout and wires the buttons to their handlers.
-  platform::Status Bind(const platform::ui::Layout& layout);
-
   /// Called by the screen manager when the "Home" scene starts.
   void OnShow();
   /// Called by a sub-panel's close button: the title and the bottom buttons come back (the top bar
@@ -91,8 +87,6 @@ class HomeViewController : public platform::ComponentT<HomeViewController> {
   static void Describe(platform::Fields<HomeViewController>& f);
 
  private:
-  /// The daily reward panel with its cells, and the consent and leaderboard controller on the root.
-  platform::Status BindPanels(const platform::ui::Layout& layout);
   platform::Task CRShowingBottomButtons();
   platform::Task CRHandlePlayBtn();
   platform::Task CRHandleRewardBtn();

@@ -75,6 +75,9 @@ class DailyRewardViewController : public platform::ComponentT<DailyRewardViewCon
         "freeCoinsBtn", &DailyRewardViewController::freeCoinsBtn)(
         "dailyRewardItemControls", &DailyRewardViewController::dailyRewardItemControls)(
         "mediationAdController", &DailyRewardViewController::mediationAdController);
+    f.Handler("ClaimBtn", &DailyRewardViewController::ClaimBtn);
+    f.Handler("FreeCoinsBtn", &DailyRewardViewController::FreeCoinsBtn);
+    f.Handler("CloseBtn", &DailyRewardViewController::CloseBtn);
   }
 
  private:

@@ -61,6 +61,11 @@ class PlatformServicesController : public platform::ComponentT<PlatformServicesC
   static void Describe(platform::Fields<PlatformServicesController>& f) {
     f("privacyPolicyLink", &PlatformServicesController::privacyPolicyLink)("gdprPopup",
                                                                            &PlatformServicesController::gdprPopup);
+    f.Handler("OnYesPressed", &PlatformServicesController::OnYesPressed);
+    f.Handler("OnNoPressed", &PlatformServicesController::OnNoPressed);
+    f.Handler("OnLearnMorePressed", &PlatformServicesController::OnLearnMorePressed);
+    f.Handler("PlaySoundClipw", &PlatformServicesController::PlaySoundClipw);
+    f.Handler("ShowLevelLeaderboard", &PlatformServicesController::ShowLevelLeaderboard);
   }
 
  private:
