@@ -1,9 +1,12 @@
 #pragma once
-// The 3D world behind the home screen: camera, sun, background, the floor and walls of a field,
-// and the character that rolls over it (HomeManager).
+// The "Home" scene's own objects: the backdrop authored in its scene file, and the theme records
+// its HomeManager dresses the floor and walls from.
+#include <string>
 #include <vector>
 
 #include "gameplay/LevelConfig.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Result.h"
 
 namespace platform {
 class Scene;
@@ -11,7 +14,9 @@ class Scene;
 
 namespace app {
 
-/// Builds the backdrop and its HomeManager into `scene`, dressed from `environments`.
-void BuildHomeBackdrop(platform::Scene& scene, const std::vector<Tarquel::EnvironmentSelectionData>& environments);
+/// Loads `sceneFile` into `scene` and gives its HomeManager the theme records; the error names the
+/// file (and the object and field when the file is at fault).
+platform::Status BuildHomeWorld(platform::Scene& scene, const std::vector<Tarquel::EnvironmentSelectionData>& environments,
+                                const platform::ComponentRegistry& registry, const std::string& sceneFile);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "platform/ads/AdMediationService.h"
 #include "platform/ads/TestAdOverlay.h"
+#include "platform/core/Log.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Browser.h"
@@ -11,6 +12,8 @@
 #include "platform/device/DataFolder.h"
 #include "platform/device/Random.h"
 #include "platform/device/ShareSheet.h"
+#include "platform/gameservices/GameServicesService.h"
+#include "platform/gameservices/LeaderboardsOverlay.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
 
@@ -23,6 +26,7 @@ Host::Host(HostDef def) : def_(std::move(def)) {}
 Host::~Host() {
   // The runtime's objects are torn down first, while every service they use still lives.
   ui_.reset();
+  gameServices_.reset();
   ads_.reset();
   runtime_.reset();
 }
@@ -35,15 +39,16 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
 
   auto fill = platform::AdFill::Parse(def.ads);
   if (!fill) return HostError{2, fill.error().message};
-  if (def.inMemoryStore && def.dataDir.empty()) {
-    h.folder_ = std::make_unique<platform::DataFolder>(std::filesystem::temp_directory_path());
-    h.store_ = std::make_unique<platform::PreferenceStore>(platform::PreferenceStore::InMemory());
+  if ((def.inMemoryStore || def.store) && def.dataDir.empty()) {
+    // A run that keeps nothing on disk has no data folder either (its screenshot goes nowhere).
+    if (!def.store) h.store_ = std::make_unique<platform::PreferenceStore>(platform::PreferenceStore::InMemory());
   } else {
     auto folder = def.dataDir.empty() ? platform::DataFolder::Default() : platform::DataFolder::At(def.dataDir);
     if (!folder) return HostError{1, folder.error().message};
     h.folder_ = std::make_unique<platform::DataFolder>(*folder);
-    h.store_ = std::make_unique<platform::PreferenceStore>(
-        def.inMemoryStore ? platform::PreferenceStore::InMemory() : platform::PreferenceStore::Open(folder->Path("prefs.db")));
+    if (!def.store)
+      h.store_ = std::make_unique<platform::PreferenceStore>(def.inMemoryStore ? platform::PreferenceStore::InMemory()
+                                                                               : platform::PreferenceStore::Open(folder->Path("prefs.db")));
   }
   const platform::DeviceMode mode = def.headless ? platform::DeviceMode::Recording : platform::DeviceMode::Live;
   h.random_ = std::make_unique<platform::Random>(def.seed);
@@ -56,13 +61,27 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
   h.assets_ = std::make_unique<GameAssets>();
   h.runtime_ = std::make_unique<platform::Runtime>();
   platform::Runtime& runtime = *h.runtime_;
-  h.ads_ = std::make_unique<platform::AdMediationService>(*h.store_, runtime.time(), *fill);
+  h.ads_ = std::make_unique<platform::AdMediationService>(h.store(), runtime.time(), *fill);
+  auto gameServicesDef = platform::LoadGameServicesDef(std::filesystem::path(h.def_.contentDir) / "gameservices.json");
+  if (!gameServicesDef) return HostError{2, gameServicesDef.error().message};
+  // The local game-services platform keeps its boards in a file of its own beside the store.
+  h.gameServices_ = std::make_unique<platform::GameServicesService>(
+      h.folder_ && !def.inMemoryStore ? platform::LeaderboardStore::Open(h.folder_->Path("leaderboards.db"))
+                                      : platform::LeaderboardStore::InMemory(),
+      runtime.time(), std::move(*gameServicesDef));
+  if (def.headless) {
+    h.clock_->SetSimulated(def.clock.value_or(h.clock_->Now()),
+                           [&runtime] { return runtime.time().realtimeSinceStartup(); });
+  } else if (def.clock) {
+    h.clock_->Advance(platform::SecondsBetween(h.clock_->Now(), *def.clock));
+  }
   h.ui_ = std::make_unique<platform::ui::UiSystem>(runtime);
   runtime.Provide(h.audio_.get());
   runtime.Provide(h.ads_.get());
+  runtime.Provide(h.gameServices_.get());
   runtime.Provide(h.ui_.get());
-  runtime.Provide(h.folder_.get());
-  runtime.Provide(h.store_.get());
+  if (h.folder_) runtime.Provide(h.folder_.get());
+  runtime.Provide(&h.store());
   runtime.Provide(h.random_.get());
   runtime.Provide(h.clock_.get());
   runtime.Provide(h.browser_.get());
@@ -73,7 +92,9 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
   // which its canvas and its listener take when it wakes.
   if (auto overlay = platform::CreateTestAdOverlay(runtime.persistentScene()); !overlay)
     return HostError{1, overlay.error().message};
-  runtime.onSuspend.push_back([store = h.store_.get()] {
+  if (auto overlay = platform::CreateLeaderboardsOverlay(runtime.persistentScene()); !overlay)
+    return HostError{1, overlay.error().message};
+  runtime.onSuspend.push_back([store = &h.store()] {
     if (auto s = store->Save(); !s) platform::LogError(s.error().message);
   });
 

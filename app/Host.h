@@ -8,6 +8,8 @@
 
 #include "app/GameScenes.h"
 #include "platform/core/Result.h"
+#include "platform/device/DateTime.h"
+#include <optional>
 
 namespace platform {
 class AdMediationService;
@@ -15,6 +17,7 @@ class AudioDevice;
 class Browser;
 class Clock;
 class DataFolder;
+class GameServicesService;
 class PreferenceStore;
 class Random;
 class Runtime;
@@ -37,11 +40,17 @@ struct HostDef {
   std::string dataDir;
   /// A store that never touches the disk (tests that need no file).
   bool inMemoryStore = false;
+  /// A store of the caller's, which must outlive the host (tests that look at it across runs);
+  /// none: the host opens its own.
+  platform::PreferenceStore* store = nullptr;
   uint64_t seed = 0;
   /// The local test-ad service's fill: "always", "never" or "delay:SECONDS".
   std::string ads = "always";
   int screenWidth = 540;
   int screenHeight = 960;
+  /// The device's local time at the start; none: the system's. Headless, the clock then runs with
+  /// the simulated real time of the frames, so a run reads the same times however fast it plays.
+  std::optional<platform::DateTime> clock;
 };
 
 /// Why a host could not be made; `exitCode` follows the runner's codes (1 the machine, 2 bad
@@ -61,11 +70,16 @@ class Host {
   Host& operator=(const Host&) = delete;
 
   platform::Runtime& runtime() { return *runtime_; }
-  platform::PreferenceStore& store() { return *store_; }
+  platform::PreferenceStore& store() { return def_.store ? *def_.store : *store_; }
   platform::ui::UiSystem& ui() { return *ui_; }
   platform::AdMediationService& ads() { return *ads_; }
+  platform::GameServicesService& gameServices() { return *gameServices_; }
+  platform::Clock& clock() { return *clock_; }
+  platform::Browser& browser() { return *browser_; }
+  platform::ShareSheet& shareSheet() { return *share_; }
   platform::AudioDevice& audio() { return *audio_; }
-  platform::DataFolder& folder() { return *folder_; }
+  /// None for a run that keeps nothing on disk.
+  platform::DataFolder* folder() { return folder_.get(); }
   GameAssets& assets() { return *assets_; }
   const HostDef& def() const { return def_; }
 
@@ -90,6 +104,7 @@ class Host {
   std::unique_ptr<GameAssets> assets_;
   std::unique_ptr<platform::Runtime> runtime_;
   std::unique_ptr<platform::AdMediationService> ads_;
+  std::unique_ptr<platform::GameServicesService> gameServices_;
   std::unique_ptr<platform::ui::UiSystem> ui_;
 };
 

@@ -13,6 +13,8 @@
 #include "services/DailyRewardItemController.h"
 #include "services/DailyRewardViewController.h"
 #include "services/PlatformServicesController.h"
+#include "screens/SceneLoader.h"
+#include "screens/SceneStartReporter.h"
 
 namespace Tarquel {
 
@@ -30,6 +32,8 @@ void RegisterScreenComponents(platform::ComponentRegistry& registry) {
   registry.Register<DailyRewardViewController>("DailyRewardViewController");
   registry.Register<DailyRewardItemController>("DailyRewardItemController");
   registry.Register<PlatformServicesController>("PlatformServicesController");
+  registry.Register<SceneLoader>("SceneLoader");
+  registry.Register<SceneStartReporter>("SceneStartReporter");
 }
 
 }  // namespace Tarquel

@@ -25,6 +25,8 @@ nlohmann::json Launch(int frame, int pull) {
 
 // From the home screen: play at frame 60; the in-game scene is running by frame 80.
 constexpr int kPlayClick = 60;
+// The home screen's exit (title, play button and bottom row leaving) before the scene changes.
+constexpr int kHomeExitFrames = 40;
 constexpr int kFirstLaunch = 120;
 // A pull that sends the piece through the first tiles of either pack of level 1, and one too weak
 // to reach any tile: the piece rests at once and the fall check ends the run a second later.
@@ -43,7 +45,8 @@ struct PlayedGameTest : ::testing::Test {
     fs::remove_all(data);
     fs::remove(report);
     std::ofstream(scriptFile) << script.dump();
-    const std::string command = std::string(DOMINOES_EXE) + " --headless --seed 1 --frames " + std::to_string(frames) +
+    // A player who answered the consent question in an earlier start: the home screen is free.
+    const std::string command = std::string(DOMINOES_EXE) + " --headless --seed 1 --set-pref ADS_CONSENT_ANSWERED=1 --frames " + std::to_string(frames + kHomeExitFrames) +
                                 " --data-dir " + data.string() + " --script " + scriptFile.string() + " --report " +
                                 report.string() + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
@@ -59,17 +62,22 @@ struct PlayedGameTest : ::testing::Test {
     }
     return nlohmann::json::parse(in);
   }
+  /// Play pressed on the home screen, then `events`, their frames counted as if the in-game scene
+  /// came kHomeExitFrames sooner: the home screen sends its buttons away before it leaves.
   static nlohmann::json FromHome(nlohmann::json events) {
     nlohmann::json script = nlohmann::json::array({{{"frame", kPlayClick}, {"click", "playButtonTrans"}}});
-    for (auto& e : events) script.push_back(e);
+    for (auto& e : events) {
+      e["frame"] = e["frame"].get<int>() + kHomeExitFrames;
+      script.push_back(e);
+    }
     return script;
   }
 };
 
-TEST_F(PlayedGameTest, ALaunchFromTheHomeScreenClearsTheFirstPackOfLevelOne) {
+TEST_F(PlayedGameTest, ALaunchFromTheHomeScreenClearsTheFirstPackOfAFreshInstallsFirstLevel) {
   const nlohmann::json r = Play(FromHome(Launch(kFirstLaunch, kGoodPull)), 330, "--ads never");
   EXPECT_EQ(r["scene"], "Ingame");
-  EXPECT_EQ(r["state"]["level"], 1);
+  EXPECT_EQ(r["state"]["level"], 5) << "the home scene's start raises a fresh install's level 1 to 5";
   EXPECT_GE(r["state"]["currentSolvedDominoPack"].get<int>(), 1);
   EXPECT_EQ(r["state"]["ingameState"], "Ingame_Playing");
 }

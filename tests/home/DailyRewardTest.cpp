@@ -78,7 +78,7 @@ struct DailyRewardTest : HomeTest {
     Click("claimBtn");
     Seconds(1);
   }
-  void SetClockBy(int64_t seconds) { clock.Advance(seconds); }
+  void SetClockBy(int64_t seconds) { clock->Advance(seconds); }
 };
 
 TEST_F(DailyRewardTest, AFreshInstallClaimsDayOneAtOnceThenDayTwoCountsDownFromJustUnderADay) {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/GameScenes.h"
+#include "app/Host.h"
 #include "gameplay/IngameManager.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/ads/TestAdOverlay.h"
@@ -43,18 +43,17 @@ inline const platform::DateTime kStart{2026, 12, 24, 10, 0, 0};
 
 class HomeTest : public ::testing::Test {
  protected:
-  // Declared in the application's order, so that they end in its reverse order.
-  platform::AudioDevice device{platform::AudioDeviceDef{.silent = true}};
+  /// The player's store, kept across the starts of one test.
   platform::PreferenceStore store = platform::PreferenceStore::InMemory();
-  platform::Random random{3};
-  platform::Clock clock;
-  platform::Browser browser{platform::DeviceMode::Recording};
-  platform::ShareSheet sheet{platform::DeviceMode::Recording};
-  std::unique_ptr<app::GameAssets> assets;
-  std::optional<platform::Runtime> rt;
-  std::optional<platform::AdMediationService> ads;
-  std::optional<platform::GameServicesService> games;
-  std::optional<platform::ui::UiSystem> ui;
+  std::unique_ptr<app::Host> host;
+  platform::Runtime* rt = nullptr;
+  platform::ui::UiSystem* ui = nullptr;
+  platform::AdMediationService* ads = nullptr;
+  platform::GameServicesService* games = nullptr;
+  platform::Browser* browser = nullptr;
+  platform::ShareSheet* sheet = nullptr;
+  platform::Clock* clock = nullptr;
+  app::GameAssets* assets = nullptr;
 
   /// Starts the application (the process-wide values afresh) and runs the home scene's first frame;
   /// with `answer`, says yes to the consent question when it is asked.
@@ -62,41 +61,29 @@ class HomeTest : public ::testing::Test {
     Shutdown();
     MediationAdController::ResetStaticsForNewRun();
     IngameManager::SetEnvironmentType(GREEN);
-    assets = std::make_unique<app::GameAssets>();
-    rt.emplace();
-    clock.SetSimulated(kStart, [this] { return rt->time().realtimeSinceStartup(); });
-    ads.emplace(store, rt->time(), *platform::AdFill::Parse(fill));
-    auto def = platform::LoadGameServicesDef(kContentDir + "/gameservices.json");
-    ASSERT_TRUE(def) << def.error().message;
-    games.emplace(platform::LeaderboardStore::InMemory(), rt->time(), *def);
-    ui.emplace(*rt);
-    rt->Provide(&device);
-    rt->Provide(&*ads);
-    rt->Provide(&*games);
-    rt->Provide(&*ui);
-    rt->Provide(&store);
-    rt->Provide(&random);
-    rt->Provide(&clock);
-    rt->Provide(&browser);
-    rt->Provide(&sheet);
-    rt->input().SetScreenSize({540, 960});
-    ASSERT_TRUE(platform::CreateTestAdOverlay(rt->persistentScene()));
-    ASSERT_TRUE(platform::CreateLeaderboardsOverlay(rt->persistentScene()));
-    const platform::Status loaded = app::LoadGameAssets(*rt, *assets, kContentDir, app::SoundDir());
-    ASSERT_TRUE(loaded) << loaded.error().message;
-    app::RegisterGameScenes(*rt, *assets);
-    rt->StartScene("Home");
+    app::HostDef def;
+    def.contentDir = kContentDir;
+    def.store = &store;
+    def.seed = 3;
+    def.ads = fill;
+    def.clock = kStart;
+    auto made = app::Host::Create(def);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::Host>>(made)) << std::get<app::HostError>(made).message;
+    host = std::move(std::get<std::unique_ptr<app::Host>>(made));
+    rt = &host->runtime();
+    ui = &host->ui();
+    ads = &host->ads();
+    games = &host->gameServices();
+    browser = &host->browser();
+    sheet = &host->shareSheet();
+    clock = &host->clock();
+    assets = &host->assets();
+    ASSERT_TRUE(host->Start("Home"));
     rt->Frame(k60);
     if (platform::GameObject* popup = home().gameObject().Find("gdprPopup"); answer && popup && popup->activeSelf())
       Click("gdprYesBtn");
   }
-  void Shutdown() {
-    ui.reset();
-    games.reset();
-    ads.reset();
-    rt.reset();
-    assets.reset();
-  }
+  void Shutdown() { host.reset(); }
   void TearDown() override { Shutdown(); }
 
   void Frames(int n, double step = k60) {

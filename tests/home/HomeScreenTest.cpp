@@ -153,14 +153,14 @@ TEST_F(HomeScreenTest, ShareAndRateButtonsGoThroughTheShareServiceAndTheUrlOpene
   Click("twitterShareBtnTrans");
   Click("rateAppBtnTrans");
   const ShareManager& share = hub().ShareManager();
-  ASSERT_EQ(sheet.Shared().size(), 1u);
-  EXPECT_EQ(sheet.Shared()[0].text, "I reached Level [7]" + share.shareText + " " + share.appUrl);
-  EXPECT_TRUE(sheet.Shared()[0].filePath.empty()) << "no run has ended in this start";
-  ASSERT_EQ(browser.OpenedUrls().size(), 3u);
-  EXPECT_EQ(browser.OpenedUrls()[0].rfind(share.feedDialogAddress + "?app_id=", 0), 0u);
-  EXPECT_EQ(browser.OpenedUrls()[0].find(' '), std::string::npos) << "every value escaped";
-  EXPECT_EQ(browser.OpenedUrls()[1].rfind(share.titterAddress + "?text=", 0), 0u);
-  EXPECT_EQ(browser.OpenedUrls()[2], share.AppUrl());
+  ASSERT_EQ(sheet->Shared().size(), 1u);
+  EXPECT_EQ(sheet->Shared()[0].text, "I reached Level [7]" + share.shareText + " " + share.appUrl);
+  EXPECT_TRUE(sheet->Shared()[0].filePath.empty()) << "no run has ended in this start";
+  ASSERT_EQ(browser->OpenedUrls().size(), 3u);
+  EXPECT_EQ(browser->OpenedUrls()[0].rfind(share.feedDialogAddress + "?app_id=", 0), 0u);
+  EXPECT_EQ(browser->OpenedUrls()[0].find(' '), std::string::npos) << "every value escaped";
+  EXPECT_EQ(browser->OpenedUrls()[1].rfind(share.titterAddress + "?text=", 0), 0u);
+  EXPECT_EQ(browser->OpenedUrls()[2], share.AppUrl());
   EXPECT_FALSE(share.AppUrl().empty()) << "content sets the store address";
 }
 

@@ -19,8 +19,8 @@ TEST_F(PlatformServicesTest, TheConsentQuestionComesBackUntilAnsweredAndNeverAft
   Reenter();
   EXPECT_TRUE(Popup(home()).activeInHierarchy()) << "unanswered: asked at every start of the scene";
   Click("gdprLearnMoreBtn");
-  ASSERT_EQ(browser.OpenedUrls().size(), 1u);
-  EXPECT_EQ(browser.OpenedUrls()[0], PlatformServicesController::instance->privacyPolicyLink);
+  ASSERT_EQ(browser->OpenedUrls().size(), 1u);
+  EXPECT_EQ(browser->OpenedUrls()[0], PlatformServicesController::instance->privacyPolicyLink);
   EXPECT_TRUE(Popup(home()).activeInHierarchy()) << "learn more leaves the question open";
   Click("gdprNoBtn");
   EXPECT_FALSE(Popup(home()).activeInHierarchy());

@@ -57,6 +57,8 @@ struct IngameFixture : ::testing::Test {
   /// runs its first frame.
   void Start(const char* fill = "always", const char* scene = "Ingame") {
     MediationAdController::ResetStaticsForNewRun();
+    // A player who answered the consent question in an earlier start: the home screen is free.
+    store.SetInt(AdMediationService::kConsentAnsweredKey, 1);
     content.ads.listRewardedAdType = {RewardedAdType::MEDIATION};
     ads.emplace(store, rt.time(), *AdFill::Parse(fill));
     rt.Provide(&store);
@@ -68,7 +70,7 @@ struct IngameFixture : ::testing::Test {
     RegisterScreenComponents(registry);
     auto common = [this](Scene& s) {
       CreateServicesHub(s, content);
-      if (Status built = BuildInterface(s, registry); !built) ADD_FAILURE() << built.error().message;
+      if (Status built = BuildInterface(s, registry, DOMINOES_SOURCE_DIR "/content"); !built) ADD_FAILURE() << built.error().message;
     };
     rt.scenes().Register("Loading", [common](Scene& s) {
       common(s);
