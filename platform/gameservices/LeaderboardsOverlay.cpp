@@ -27,7 +27,7 @@ constexpr const char* kLayout = R"json({
     "name": "leaderboardsView", "anchor": "stretch", "active": false,
     "children": [
       { "name": "leaderboardsShade", "anchor": "stretch", "fullScreen": true, "image": { "color": "$shade" } },
-      { "name": "leaderboardsPanel", "anchor": "center", "size": [640, 1000],
+      { "name": "leaderboardsPanel", "anchor": "center", "size": [640, 1040],
         "image": { "color": "$paper", "radius": 44, "shadow": { "offset": [0, -12], "blur": 30, "color": "$shadow" } },
         "children": [
           { "name": "leaderboardsBand", "anchor": "stretchTop", "size": [0, 170],
@@ -45,9 +45,7 @@ constexpr const char* kLayout = R"json({
                             "image": { "sprite": "close", "color": "$paper", "raycast": false } } ] },
           { "name": "leaderboardsRows", "anchor": "stretch", "pos": [0, -85], "size": [-56, -230] },
           { "name": "leaderboardsEmptyTxt", "anchor": "center", "size": [520, 60], "active": false,
-            "text": { "text": "No scores yet", "size": 34, "color": "$inkSoft" } },
-          { "name": "leaderboardsFootTxt", "anchor": "bottom", "pos": [0, 26], "size": [560, 40],
-            "text": { "text": "Local game services", "size": 24, "color": "$inkSoft" } }
+            "text": { "text": "No scores yet", "size": 34, "color": "$inkSoft" } }
         ] }
     ]
   }
