@@ -75,23 +75,19 @@ void HomeViewController::OnShow() {
   settingButtonTurn = 1;
   // The backdrop's first-run rule raises a stored 1 to 5 only after this, when the scene starts:
   // the first show of a fresh install reads 1.
-  // Screen tests build the interface without a store or a hub; the game's scenes always have both.
-  const platform::PreferenceStore* store = runtime().Get<platform::PreferenceStore>();
-  const int level = store != nullptr ? store->GetInt(PreferenceKey::SAVED_LEVEL_PPK, 1) : 1;
+  const int level = Preferences(*this).GetInt(PreferenceKey::SAVED_LEVEL_PPK, 1);
   if (currentLevelTxt) currentLevelTxt->SetText("LEVEL: " + std::to_string(level));
   ShowSoundFaces();
   ShowMusicFaces();
 }
 
 void HomeViewController::ShowSoundFaces() {
-  if (ServicesManager::Instance() == nullptr) return;
   const bool off = ServicesManager::Instance()->SoundManager().IsSoundOff();
   if (soundOnBtn) soundOnBtn->SetActive(!off);
   if (soundOffBtn) soundOffBtn->SetActive(off);
 }
 
 void HomeViewController::ShowMusicFaces() {
-  if (ServicesManager::Instance() == nullptr) return;
   const bool off = ServicesManager::Instance()->SoundManager().IsMusicOff();
   if (musicOffBtn) musicOffBtn->SetActive(off);
   if (musicOnBtn) musicOnBtn->SetActive(!off);
@@ -215,7 +211,6 @@ void HomeViewController::RateAppBtn() {
 }
 
 void HomeViewController::Update() {
-  if (ServicesManager::Instance() == nullptr) return;
   const int32_t coins = ServicesManager::Instance()->CoinManager().TotalCoins();
   if (coins == shownCoins_ || !totalCoinsTxt) return;
   shownCoins_ = coins;

@@ -65,9 +65,7 @@ void PlatformServicesController::GameServicesInit() {
 }
 
 void PlatformServicesController::SubmitLevelScore() {
-  // Screen tests build the interface without a store; the game's scenes always have one.
-  const platform::PreferenceStore* store = runtime().Get<platform::PreferenceStore>();
-  currentLevel = store != nullptr ? store->GetInt(PreferenceKey::SAVED_LEVEL_PPK, 0) : 0;
+  currentLevel = Preferences(*this).GetInt(PreferenceKey::SAVED_LEVEL_PPK, 0);
   StartCoroutine(SubmitScoreCorot(0.1f));
 }
 

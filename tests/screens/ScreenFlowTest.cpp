@@ -144,7 +144,8 @@ TEST_F(ScreenFlowTest, ScriptedClicksWalkHomeCharacterHomeIngame) {
   };
   for (const Hop& hop : road) {
     if (hop.scene == std::string("Ingame")) {
-      EXPECT_EQ(Shown("currentLevelTxt"), "LEVEL: 1");
+      // The second show: the first start of the home scene raised the fresh install's 1 to 5.
+      EXPECT_EQ(Shown("currentLevelTxt"), "LEVEL: 5");
     }
     ASSERT_EQ(ui.TryClick(hop.button), ui::UiSystem::ClickResult::Clicked) << hop.button;
     Run(1.5);
