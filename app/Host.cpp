@@ -15,6 +15,7 @@
 #include "platform/gameservices/GameServicesService.h"
 #include "platform/gameservices/LeaderboardsOverlay.h"
 #include "platform/store/PreferenceStore.h"
+#include "app/CharacterPictures.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app {
@@ -102,6 +103,8 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
     return HostError{2, loaded.error().message};
   if (platform::Status registered = RegisterGameScenes(runtime, *h.assets_); !registered)
     return HostError{2, registered.error().message};
+  // The cells find their pictures by name in every run; a window draws them when it opens.
+  CharacterPictures::Name(*h.ui_, h.assets_->hub.characterControls);
   return host;
 }
 

@@ -22,6 +22,7 @@
 #include "gameplay/CharacterController.h"
 #include "screens/HomeManager.h"
 #include "gameplay/ContentChecks.h"
+#include "screens/CharacterManager.h"
 
 namespace Tarquel {
 
@@ -52,6 +53,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Register<EffectManager>("EffectManager");
   registry.Register<DressingMirror>("DressingMirror");
   registry.Register<HomeManager>("HomeManager");
+  registry.Register<CharacterManager>("CharacterManager");
 }
 
 platform::Status LoadSharedContent(platform::Runtime& runtime, const platform::ComponentRegistry& registry,

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Browser.h"
+#include "screens/EnvironmentViewController.h"
 #include "screens/ViewManager.h"
 #include "services/PreferenceKey.h"
 #include "services/Preferences.h"
@@ -50,7 +51,8 @@ void HomeViewController::Describe(platform::Fields<HomeViewController>& f) {
       "twitterShareBtnTrans", &HomeViewController::twitterShareBtnTrans)("soundOnBtn", &HomeViewController::soundOnBtn)(
       "soundOffBtn", &HomeViewController::soundOffBtn)("musicOnBtn", &HomeViewController::musicOnBtn)(
       "musicOffBtn", &HomeViewController::musicOffBtn)("currentLevelTxt", &HomeViewController::currentLevelTxt)(
-      "totalCoinsTxt", &HomeViewController::totalCoinsTxt)("dailyRewardViewControl", &HomeViewController::dailyRewardViewControl);
+      "totalCoinsTxt", &HomeViewController::totalCoinsTxt)("dailyRewardViewControl", &HomeViewController::dailyRewardViewControl)(
+      "environmentViewControl", &HomeViewController::environmentViewControl);
   f.Handler("PlayBtn", &HomeViewController::PlayBtn);
   f.Handler("RewardBtn", &HomeViewController::RewardBtn);
   f.Handler("CharacterBtn", &HomeViewController::CharacterBtn);
@@ -72,6 +74,7 @@ void HomeViewController::OnShow() {
     dailyRewardViewControl->gameObject().SetActive(false);
     dailyRewardViewControl->ResetForSceneEntry();
   }
+  if (environmentViewControl) environmentViewControl->gameObject().SetActive(false);
   settingButtonTurn = 1;
   // The backdrop's first-run rule raises a stored 1 to 5 only after this, when the scene starts:
   // the first show of a fresh install reads 1.
@@ -130,10 +133,9 @@ void HomeViewController::PlayBtn() {
 
 platform::Task HomeViewController::CRHandlePlayBtn() {
   co_await CRHideMainButtons(0.2f);
-  // UNTIL THE ENVIRONMENT PANEL EXISTS: this is where it opens (activated, then its OnShow), and
-  // choosing a theme there loads "Ingame" after 0.2 s. Meanwhile the game goes on as if the
-  // current theme had been chosen.
-  ViewManager::Instance->LoadScene("Ingame", 0.2f);
+  if (!environmentViewControl) co_return;
+  environmentViewControl->gameObject().SetActive(true);
+  environmentViewControl->OnShow();
 }
 
 void HomeViewController::RewardBtn() {

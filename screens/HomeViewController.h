@@ -16,6 +16,8 @@
 
 namespace Tarquel {
 
+class EnvironmentViewController;
+
 class HomeViewController : public platform::ComponentT<HomeViewController> {
  public:
   /// Shown at y 0, hidden at y 100.
@@ -47,7 +49,8 @@ class HomeViewController : public platform::ComponentT<HomeViewController> {
   /// The coin total, every frame.
   platform::Ref<platform::ui::Text> totalCoinsTxt;
   platform::Ref<DailyRewardViewController> dailyRewardViewControl;
-  // environmentViewControl (EnvironmentViewController) joins here with the environment panel.
+  /// The environment panel, opened by the play button.
+  platform::Ref<Tarquel::EnvironmentViewController> environmentViewControl;
   /// The settings toggle: 1 closed, -1 open; 1 after construction and after every OnShow.
   int32_t settingButtonTurn = 1;
 

@@ -2,8 +2,11 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
+#include "screens/CharacterItemController.h"
 #include "screens/CharacterViewController.h"
 #include "screens/EndGameViewController.h"
+#include "screens/EnvironmentItemController.h"
+#include "screens/EnvironmentViewController.h"
 #include "screens/HomeViewController.h"
 #include "screens/IngameViewController.h"
 #include "screens/LoadingViewController.h"
@@ -15,6 +18,7 @@
 #include "services/PlatformServicesController.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
+#include "screens/ScrollviewSnap.h"
 
 namespace Tarquel {
 
@@ -34,6 +38,10 @@ void RegisterScreenComponents(platform::ComponentRegistry& registry) {
   registry.Register<PlatformServicesController>("PlatformServicesController");
   registry.Register<SceneLoader>("SceneLoader");
   registry.Register<SceneStartReporter>("SceneStartReporter");
+  registry.Register<CharacterItemController>("CharacterItemController");
+  registry.Register<ScrollviewSnap>("ScrollviewSnap");
+  registry.Register<EnvironmentViewController>("EnvironmentViewController");
+  registry.Register<EnvironmentItemController>("EnvironmentItemController");
 }
 
 }  // namespace Tarquel

@@ -140,17 +140,19 @@ TEST_F(ScreenFlowTest, ScriptedClicksWalkHomeCharacterHomeIngame) {
   const Hop road[] = {
       {"characterBtnTrans", "Character"},
       {"backBtn", "Home"},
-      {"playButtonTrans", "Ingame"},
   };
   for (const Hop& hop : road) {
-    if (hop.scene == std::string("Ingame")) {
-      // The second show: the first start of the home scene raised the fresh install's 1 to 5.
-      EXPECT_EQ(Shown("currentLevelTxt"), "LEVEL: 5");
-    }
     ASSERT_EQ(ui.TryClick(hop.button), ui::UiSystem::ClickResult::Clicked) << hop.button;
     Run(1.5);
     EXPECT_EQ(rt.scenes().ActiveSceneName(), hop.scene) << "after " << hop.button;
   }
+  // The play button leads on through the environment panel, which needs the service hub these
+  // scenes lack (the selection tests walk it); the theme's select control loads "Ingame" so.
+  // The second show: the first start of the home scene raised the fresh install's 1 to 5.
+  EXPECT_EQ(Shown("currentLevelTxt"), "LEVEL: 5");
+  views().LoadScene("Ingame", 0.2f);
+  Run(1.5);
+  EXPECT_EQ(rt.scenes().ActiveSceneName(), "Ingame");
   EXPECT_EQ(Screens(views()), (Shown4{false, false, true, false}));
   EXPECT_FALSE(ui.Click("backBtn")) << "the character screen's button is not shown in the game";
   // These scenes have no game session: the in-game screen keeps its sub-screens as they were, and
