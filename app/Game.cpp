@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 
@@ -39,6 +40,7 @@ HostDef HostDefFor(const Options& options) {
   def.ads = options.ads;
   def.screenWidth = options.screenWidth;
   def.screenHeight = options.screenHeight;
+  def.clock = options.clock;
   return def;
 }
 

@@ -1,5 +1,7 @@
 #include "app/GameScenes.h"
 
+#include "app/HomeBackdrop.h"
+
 #include <filesystem>
 
 #include "app/ColliderMeshes.h"
@@ -15,6 +17,8 @@
 #include "screens/ScreenComponents.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
+#include "services/DailyRewardManager.h"
+#include "services/ShareManager.h"
 
 namespace app {
 
@@ -43,6 +47,12 @@ platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, 
   auto ads = Tarquel::LoadAdManagerSettings(std::filesystem::path(contentDir) / "ads.json");
   if (!ads) return ads.error();
   assets.hub.ads = std::move(*ads);
+  auto rewards = Tarquel::LoadDailyRewardItems(std::filesystem::path(contentDir) / "dailyrewards.json");
+  if (!rewards) return rewards.error();
+  assets.hub.dailyRewardItems = std::move(*rewards);
+  auto share = Tarquel::LoadShareSettings(std::filesystem::path(contentDir) / "share.json");
+  if (!share) return share.error();
+  assets.hub.shareSettings = std::move(*share);
   return {};
 }
 
@@ -55,6 +65,7 @@ platform::Status BuildScene(platform::Scene& scene, GameAssets& assets, const st
   if (platform::Status s = Tarquel::BuildInterface(scene, assets.registry, assets.contentDir); !s) return s;
   const std::string file = assets.contentDir + "/scenes/" + name + ".json";
   if (name == "ingame") return Tarquel::BuildIngameWorld(scene, assets.ingame, assets.registry, file);
+  if (name == "home") return BuildHomeWorld(scene, assets.ingame.environments, assets.registry, file);
   return platform::LoadSceneFile(file, scene, assets.registry);
 }
 

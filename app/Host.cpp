@@ -15,6 +15,8 @@
 #include "platform/device/DataFolder.h"
 #include "platform/device/Random.h"
 #include "platform/device/ShareSheet.h"
+#include "platform/gameservices/GameServicesService.h"
+#include "platform/gameservices/LeaderboardsOverlay.h"
 #include "platform/store/PreferenceStore.h"
 #include "app/CharacterPictures.h"
 #include "platform/ui/UiSystem.h"
@@ -33,6 +35,7 @@ Host::Host(HostDef def) : def_(std::move(def)) {}
 Host::~Host() {
   // The runtime's objects are torn down first, while every service they use still lives.
   ui_.reset();
+  gameServices_.reset();
   ads_.reset();
   runtime_.reset();
 }
@@ -71,9 +74,23 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
   h.runtime_ = std::make_unique<platform::Runtime>();
   platform::Runtime& runtime = *h.runtime_;
   h.ads_ = std::make_unique<platform::AdMediationService>(h.store(), runtime.time(), *fill);
+  auto gameServicesDef = platform::LoadGameServicesDef(std::filesystem::path(h.def_.contentDir) / "gameservices.json");
+  if (!gameServicesDef) return HostError{2, gameServicesDef.error().message};
+  // The local game-services platform keeps its boards in a file of its own beside the store.
+  h.gameServices_ = std::make_unique<platform::GameServicesService>(
+      h.folder_ && !def.inMemoryStore ? platform::LeaderboardStore::Open(h.folder_->Path("leaderboards.db"))
+                                      : platform::LeaderboardStore::InMemory(),
+      runtime.time(), std::move(*gameServicesDef));
+  if (def.headless) {
+    h.clock_->SetSimulated(def.clock.value_or(h.clock_->Now()),
+                           [&runtime] { return runtime.time().realtimeSinceStartup(); });
+  } else if (def.clock) {
+    h.clock_->Advance(platform::SecondsBetween(h.clock_->Now(), *def.clock));
+  }
   h.ui_ = std::make_unique<platform::ui::UiSystem>(runtime);
   runtime.Provide(h.audio_.get());
   runtime.Provide(h.ads_.get());
+  runtime.Provide(h.gameServices_.get());
   runtime.Provide(h.ui_.get());
   if (h.folder_) runtime.Provide(h.folder_.get());
   runtime.Provide(&h.store());
@@ -86,6 +103,8 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
   // The test ads' own screen, for the whole run; after the interface system and the ad service,
   // which its canvas and its listener take when it wakes.
   if (auto overlay = platform::CreateTestAdOverlay(runtime.persistentScene()); !overlay)
+    return HostError{1, overlay.error().message};
+  if (auto overlay = platform::CreateLeaderboardsOverlay(runtime.persistentScene()); !overlay)
     return HostError{1, overlay.error().message};
   runtime.onSuspend.push_back([store = &h.store()] {
     if (auto s = store->Save(); !s) platform::LogError(s.error().message);

@@ -8,6 +8,9 @@
 
 #include "app/GameScenes.h"
 #include "platform/core/Result.h"
+#include <optional>
+
+#include "platform/device/DateTime.h"
 #include "screens/SystemOverlay.h"
 
 namespace platform {
@@ -16,6 +19,7 @@ class AudioDevice;
 class Browser;
 class Clock;
 class DataFolder;
+class GameServicesService;
 class PreferenceStore;
 class Random;
 class Runtime;
@@ -48,6 +52,9 @@ struct HostDef {
   std::string ads = "always";
   int screenWidth = 540;
   int screenHeight = 960;
+  /// The device's local time at the start; none: the system's. Headless, the clock then runs with
+  /// the simulated real time of the frames, so a run reads the same times however fast it plays.
+  std::optional<platform::DateTime> clock;
 };
 
 /// Why a host could not be made; `exitCode` follows the runner's codes (1 the machine, 2 bad
@@ -70,6 +77,10 @@ class Host {
   platform::PreferenceStore& store() { return def_.store ? *def_.store : *store_; }
   platform::ui::UiSystem& ui() { return *ui_; }
   platform::AdMediationService& ads() { return *ads_; }
+  platform::GameServicesService& gameServices() { return *gameServices_; }
+  platform::Clock& clock() { return *clock_; }
+  platform::Browser& browser() { return *browser_; }
+  platform::ShareSheet& shareSheet() { return *share_; }
   platform::AudioDevice& audio() { return *audio_; }
   /// None for a run that keeps nothing on disk.
   platform::DataFolder* folder() { return folder_.get(); }
@@ -99,6 +110,7 @@ class Host {
   std::unique_ptr<GameAssets> assets_;
   std::unique_ptr<platform::Runtime> runtime_;
   std::unique_ptr<platform::AdMediationService> ads_;
+  std::unique_ptr<platform::GameServicesService> gameServices_;
   std::unique_ptr<platform::ui::UiSystem> ui_;
   Tarquel::SystemOverlay overlay_;
 };

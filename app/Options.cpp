@@ -2,6 +2,7 @@
 
 #include "platform/ads/AdMediationService.h"
 #include "services/PlayerOptions.h"
+#include "platform/device/DateTime.h"
 
 #include <charconv>
 
@@ -38,6 +39,8 @@ std::string HelpText() {
   --export-progress FILE  write coins, level, characters, themes, daily reward and switches as JSON, then exit
   --import-progress FILE  check FILE whole and take its progress in one write (a bad file changes nothing),
                         then exit
+  --clock Y:M:D:h:m:s   the device's local time at the start (no leading zeros needed); headless runs
+                        then read it moved on by their simulated real time
   --help                show this text
   --version             print the version
 )";
@@ -110,6 +113,11 @@ platform::Result<Options> ParseOptions(int argc, char** argv) {
       if (!value(o.exportProgress) || o.exportProgress.empty()) return fail("--export-progress needs a file");
     } else if (arg == "--import-progress") {
       if (!value(o.importProgress) || o.importProgress.empty()) return fail("--import-progress needs a file");
+    } else if (arg == "--clock") {
+      std::string text;
+      if (!value(text)) return fail("--clock needs a local time as year:month:day:hour:minute:second");
+      o.clock = platform::ParseColonText(text);
+      if (!o.clock) return fail("--clock '" + text + "': expected a local time as year:month:day:hour:minute:second");
     } else if (arg == "--ads") {
       if (!value(o.ads)) return fail("--ads needs always, never or delay:SECONDS");
       if (auto fill = platform::AdFill::Parse(o.ads); !fill) return fail("--ads: " + fill.error().message);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Result.h"
+#include "platform/device/DateTime.h"
 
 namespace app {
 
@@ -28,6 +29,8 @@ struct Options {
   std::string ads = "always";  ///< the local test-ad service's fill: always, never, delay:SECONDS
   std::string exportProgress;  ///< write the player's progress to this file, then exit
   std::string importProgress;  ///< check and take the progress in this file, then exit
+  /// The device's local time at the start; none: the system's.
+  std::optional<platform::DateTime> clock;
   bool help = false;
   bool version = false;
 };

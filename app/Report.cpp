@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "platform/core/Runtime.h"
+#include "platform/device/Browser.h"
+#include "platform/device/ShareSheet.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace app {
@@ -26,6 +28,14 @@ nlohmann::json BuildReport(platform::Runtime& runtime, const platform::Preferenc
   runtime.ForEachComponent([&](platform::Component& c) {
     if (c.gameObject().activeInHierarchy()) c.WriteReport(state);
   });
+  // What the device was asked to do outside the game: headless, recorded and never carried out.
+  if (const auto* browser = runtime.Get<platform::Browser>()) state["openedUrls"] = browser->OpenedUrls();
+  if (const auto* sheet = runtime.Get<platform::ShareSheet>()) {
+    nlohmann::json shares = nlohmann::json::array();
+    for (const auto& r : sheet->Shared())
+      shares.push_back({{"subject", r.subject}, {"text", r.text}, {"file", r.filePath}});
+    state["shareRequests"] = shares;
+  }
   report["state"] = state;
   return report;
 }

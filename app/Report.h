@@ -12,7 +12,8 @@ class PreferenceStore;
 
 namespace app {
 
-/// frame, time (scaled seconds), realTime, scene, prefs (every key) and state (what components add).
+/// frame, time (scaled seconds), realTime, scene, prefs (every key) and state (what components add,
+/// then "openedUrls" and "shareRequests": what the URL opener and the share sheet were asked for).
 nlohmann::json BuildReport(platform::Runtime& runtime, const platform::PreferenceStore& store);
 platform::Status WriteReport(const nlohmann::json& report, const std::string& file);
 

@@ -20,6 +20,7 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderFields.h"
 #include "gameplay/CharacterController.h"
+#include "screens/HomeManager.h"
 #include "gameplay/ContentChecks.h"
 #include "screens/CharacterManager.h"
 
@@ -52,6 +53,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Register<PoolManager>("PoolManager");
   registry.Register<EffectManager>("EffectManager");
   registry.Register<DressingMirror>("DressingMirror");
+  registry.Register<HomeManager>("HomeManager");
   registry.Register<CharacterManager>("CharacterManager");
 }
 

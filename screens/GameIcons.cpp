@@ -37,16 +37,6 @@ float Gear(V p) {
   return Cut(d, Circle(p, {0, 0}, 0.27f));
 }
 
-float Trophy(V p) {
-  float cup = Union(Both(Circle(p, {0, 0.3f}, 0.55f), p.y - 0.3f), Box(p, {0, 0.55f}, {0.55f, 0.25f}));
-  const float handles = Both(Union(Ring(p, {-0.55f, 0.45f}, 0.22f, 0.06f), Ring(p, {0.55f, 0.45f}, 0.22f, 0.06f)),
-                             0.5f - std::abs(p.x));
-  float d = Union(cup, handles);
-  d = Union(d, Box(p, {0, -0.4f}, {0.09f, 0.2f}));
-  d = Union(d, RoundBox(p, {0, -0.72f}, {0.4f, 0.12f}, 0.05f));
-  return d;
-}
-
 float Gift(V p) {
   float body = RoundBox(p, {0, -0.28f}, {0.68f, 0.52f}, 0.06f);
   float lid = RoundBox(p, {0, 0.38f}, {0.8f, 0.15f}, 0.05f);
@@ -132,7 +122,6 @@ float Replay(V p) {
 
 void RegisterGameIcons(platform::ui::IconSet& icons) {
   icons.Add("settings", Gear);
-  icons.Add("trophy", Trophy);
   icons.Add("gift", Gift);
   icons.Add("share", Share);
   icons.Add("sound_on", [](V p) { return Union(Speaker(p), Waves(p)); });

@@ -1,12 +1,18 @@
 #pragma once
-// The home screen: title, top bar, play button and the row of bottom buttons.
-// For now it animates in and out and changes scene; the settings columns, switches, sharing, the
-// level label and the sub-panels join when the home screen itself is completed.
+// The home screen: title, top bar (level and coins), play button, the row of bottom buttons (daily
+// reward, character, settings, leaderboard) and the two settings columns that unfold from the sides
+// (rate, sound, music on the left; share sheet, feed and microblog shares on the right). It owns
+// the daily reward panel (and the environment panel, once that exists) as sub-panels: play and
+// reward send the title and the buttons away and then open one; closing it brings them back.
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/DailyRewardViewController.h"
 
 namespace Tarquel {
 
@@ -14,42 +20,87 @@ class EnvironmentViewController;
 
 class HomeViewController : public platform::ComponentT<HomeViewController> {
  public:
+  /// Shown at y 0, hidden at y 100.
   platform::Ref<platform::ui::RectTransform> topBarTrans;
+  /// Scaled between 0 and 1.
   platform::Ref<platform::ui::RectTransform> gameNameTrans;
   platform::Ref<platform::ui::RectTransform> playButtonTrans;
+  // Bottom row: shown at y 150, hidden at y -200.
   platform::Ref<platform::ui::RectTransform> rewardBtnTrans;
   platform::Ref<platform::ui::RectTransform> characterBtnTrans;
   platform::Ref<platform::ui::RectTransform> settingBtnTrans;
+  /// Shown at y 10; hidden at y -230 off screen and at y -200 while a sub-panel is open.
   platform::Ref<platform::ui::RectTransform> leaderBoardTrans;
+  // Left column: shown at x 0, hidden at x -150.
   platform::Ref<platform::ui::RectTransform> rateAppBtnTrans;
   platform::Ref<platform::ui::RectTransform> soundButtonsTrans;
   platform::Ref<platform::ui::RectTransform> musicButtonsTrans;
+  // Right column: shown at x 0, hidden at x 150.
   platform::Ref<platform::ui::RectTransform> nativeShareBtnTrans;
   platform::Ref<platform::ui::RectTransform> facebookShareBtnTrans;
   platform::Ref<platform::ui::RectTransform> twitterShareBtnTrans;
+  // The faces of the two switches; exactly one of each pair is active.
+  platform::Ref<platform::GameObject> soundOnBtn;
+  platform::Ref<platform::GameObject> soundOffBtn;
+  platform::Ref<platform::GameObject> musicOnBtn;
+  platform::Ref<platform::GameObject> musicOffBtn;
+  /// "LEVEL: " and the saved level.
   platform::Ref<platform::ui::Text> currentLevelTxt;
+  /// The coin total, every frame.
   platform::Ref<platform::ui::Text> totalCoinsTxt;
+  platform::Ref<DailyRewardViewController> dailyRewardViewControl;
   /// The environment panel, opened by the play button.
   platform::Ref<Tarquel::EnvironmentViewController> environmentViewControl;
-  /// The settings toggle: 1 closed, -1 open.
-  int settingButtonTurn = 1;
+  /// The settings toggle: 1 closed, -1 open; 1 after construction and after every OnShow.
+  int32_t settingButtonTurn = 1;
 
-  static void Describe(platform::Fields<HomeViewController>& f);
+  static constexpr float kSettingsSlideSeconds = 0.5f;
+  static constexpr float kSettingsRowWait = 0.08f;
 
   /// Called by the screen manager when the "Home" scene starts.
   void OnShow();
-  /// Puts every animated element back at its hidden place, ready for the next OnShow.
+  /// Called by a sub-panel's close button: the title and the bottom buttons come back (the top bar
+  /// and the settings columns stay as they are).
+  void OnSubViewClose();
+  /// The coin total.
+  void Update() override;
+  /// Puts every animated element back at its hidden place at once, ready for the next OnShow.
   void OnDisable() override;
 
-  /// Called by a sub-panel's close button: the title and the bottom buttons come back.
-  void OnSubViewClose();
-
+  /// @name Button handlers (each plays the click sound first, except SettingBtn, whose task does)
+  ///@{
   void PlayBtn();
+  void RewardBtn();
   void CharacterBtn();
+  void SettingBtn();
+  void CloseSettingViewBtn();
+  void ToggleSound();
+  void ToggleMusic();
+  void NativeShareBtn();
+  void FacebookShareBtn();
+  void TwitterShareBtn();
+  /// Opens the share service's store address with the platform's URL opener.
+  void RateAppBtn();
+  ///@}
+
+  /// "home": {"settingButtonTurn", "soundFace", "musicFace" ("on" or "off"), "levelText", "coinsText"},
+  /// and "dailyReward" (see DailyRewardViewController::Report).
+  void WriteReport(nlohmann::json& state) const override;
+
+  static void Describe(platform::Fields<HomeViewController>& f);
 
  private:
   platform::Task CRShowingBottomButtons();
   platform::Task CRHandlePlayBtn();
+  platform::Task CRHandleRewardBtn();
+  platform::Task CRHandleSettingBtn();
+  /// The title, the play button and the bottom row leave: the first steps of play and reward,
+  /// which differ only in their last wait.
+  platform::Task CRHideMainButtons(float lastWait);
+  void ShowSoundFaces();
+  void ShowMusicFaces();
+
+  int32_t shownCoins_ = INT32_MIN;  ///< the coin text's value, so an unchanged total is not reformatted
 };
 
 }  // namespace Tarquel

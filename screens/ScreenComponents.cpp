@@ -14,6 +14,9 @@
 #include "screens/OnlyForThisButton.h"
 #include "screens/PlayingViewController.h"
 #include "screens/ReviveViewController.h"
+#include "services/DailyRewardItemController.h"
+#include "services/DailyRewardViewController.h"
+#include "services/PlatformServicesController.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
 #include "screens/ScrollviewSnap.h"
@@ -32,6 +35,9 @@ void RegisterScreenComponents(platform::ComponentRegistry& registry) {
   registry.Register<OnlyForThisButton>("OnlyForThisButton");
   registry.Register<CharacterViewController>("CharacterViewController");
   registry.Register<BackPanel>("BackPanel");
+  registry.Register<DailyRewardViewController>("DailyRewardViewController");
+  registry.Register<DailyRewardItemController>("DailyRewardItemController");
+  registry.Register<PlatformServicesController>("PlatformServicesController");
   registry.Register<SceneLoader>("SceneLoader");
   registry.Register<SceneStartReporter>("SceneStartReporter");
   registry.Register<CharacterItemController>("CharacterItemController");

@@ -91,6 +91,7 @@ platform::GameObject& CreateServicesHub(platform::Scene& scene, const HubContent
   sound.soundSourceSettings = content.sounds.soundSource;
   sound.musicSourceSettings = content.sounds.musicSource;
   auto& share = object.AddComponent<ShareManager>();
+  ApplyShareSettings(share, content.shareSettings);
   // The wrappers before the ad service: the mediation layer initialises the platform service in
   // its Start, before the ad service is first asked anything.
   auto& mediation = object.AddComponent<MediationAdController>();
@@ -101,6 +102,8 @@ platform::GameObject& CreateServicesHub(platform::Scene& scene, const HubContent
   ads.admobController = &admob;
   auto& characters = object.AddComponent<CharacterContainer>();
   characters.characterControls = content.characterControls;
+  auto& daily = object.AddComponent<DailyRewardManager>();
+  daily.dailyRewardItems = content.dailyRewardItems;
   auto& rewards = object.AddComponent<RewardCoinManager>();
 
   hub.coinManager = &coins;
@@ -108,6 +111,7 @@ platform::GameObject& CreateServicesHub(platform::Scene& scene, const HubContent
   hub.shareManager = &share;
   hub.adManager = &ads;
   hub.characterContainer = &characters;
+  hub.dailyRewardManager = &daily;
   hub.rewardCoinManager = &rewards;
   object.SetActive(true);
   return object;

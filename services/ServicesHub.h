@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "services/AdManager.h"
+#include "services/DailyRewardItem.h"
 #include "services/SoundManager.h"
 
 namespace Tarquel {
@@ -35,6 +37,11 @@ struct HubContent {
   HubSounds sounds;
   /// Interstitial pacing and rewarded payouts (LoadAdManagerSettings reads them from content/ads.json).
   AdManagerSettings ads;
+  /// The daily reward table, one row per day (LoadDailyRewardItems reads content/dailyrewards.json).
+  std::vector<DailyRewardItem> dailyRewardItems;
+  /// The share service's settings (LoadShareSettings reads them from content/share.json); empty
+  /// keeps its defaults.
+  nlohmann::json shareSettings = nlohmann::json::object();
 };
 
 /// Reads the sound table (`{"clips": {field: wav file name in soundDir}, "sources": {"soundSource":

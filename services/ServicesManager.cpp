@@ -24,6 +24,7 @@ Tarquel::CoinManager& ServicesManager::CoinManager() const { return Required(coi
 Tarquel::SoundManager& ServicesManager::SoundManager() const { return Required(soundManager); }
 Tarquel::ShareManager& ServicesManager::ShareManager() const { return Required(shareManager); }
 Tarquel::AdManager& ServicesManager::AdManager() const { return Required(adManager); }
+Tarquel::DailyRewardManager& ServicesManager::DailyRewardManager() const { return Required(dailyRewardManager); }
 Tarquel::RewardCoinManager& ServicesManager::RewardCoinManager() const { return Required(rewardCoinManager); }
 Tarquel::CharacterContainer& ServicesManager::CharacterContainer() const { return Required(characterContainer); }
 

@@ -10,6 +10,7 @@
 #include "services/ShareManager.h"
 #include "services/CharacterContainer.h"
 #include "services/CoinManager.h"
+#include "services/DailyRewardManager.h"
 #include "services/RewardCoinManager.h"
 #include "services/SoundManager.h"
 
@@ -28,7 +29,7 @@ class ServicesManager : public platform::ComponentT<ServicesManager> {
   platform::Ref<Tarquel::ShareManager> shareManager;
   platform::Ref<Tarquel::AdManager> adManager;
   platform::Ref<Tarquel::CharacterContainer> characterContainer;
-  // dailyRewardManager (DailyRewardManager) goes here.
+  platform::Ref<Tarquel::DailyRewardManager> dailyRewardManager;
   platform::Ref<Tarquel::RewardCoinManager> rewardCoinManager;
 
   // Accessors. Callers use them without testing for absence: a hub without one of its services is
@@ -37,7 +38,7 @@ class ServicesManager : public platform::ComponentT<ServicesManager> {
   Tarquel::SoundManager& SoundManager() const;
   Tarquel::ShareManager& ShareManager() const;
   Tarquel::AdManager& AdManager() const;
-  // DailyRewardManager() goes here.
+  Tarquel::DailyRewardManager& DailyRewardManager() const;
   Tarquel::RewardCoinManager& RewardCoinManager() const;
   Tarquel::CharacterContainer& CharacterContainer() const;
 

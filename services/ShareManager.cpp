@@ -1,5 +1,7 @@
 #include "services/ShareManager.h"
 
+#include <fstream>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -21,6 +23,33 @@ void ShareManager::Describe(platform::Fields<ShareManager>& f) {
       "tweetLanguage", &ShareManager::tweetLanguage)("fbAppID", &ShareManager::fbAppID)("caption", &ShareManager::caption)(
       "pictureUrl", &ShareManager::pictureUrl)("description", &ShareManager::description)(
       "screenshotName", &ShareManager::screenshotName)("feedDialogAddress", &ShareManager::feedDialogAddress);
+}
+
+platform::Result<nlohmann::json> LoadShareSettings(const std::filesystem::path& file) {
+  const std::string where = file.string();
+  std::ifstream in(file);
+  if (!in) return platform::Error{where + ": cannot be read"};
+  nlohmann::json json = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (!json.is_object()) return platform::Error{where + ": expected a JSON object of share settings"};
+  if (auto it = json.find("placeholders"); it != json.end()) {
+    if (!it->is_array()) return platform::Error{where + ": placeholders: expected a list of field names"};
+    for (const auto& name : *it)
+      if (!name.is_string() || !json.contains(name.get<std::string>()))
+        return platform::Error{where + ": placeholders: '" + name.dump() + "' is not a field set in this file"};
+    json.erase(it);
+  }
+  // Checked once here, on a component of its own, so that applying the settings cannot fail.
+  ShareManager probe;
+  platform::LoadContext ctx;
+  ctx.file = where;
+  if (platform::Status s = platform::FieldsOf<ShareManager>().Load(probe, json, ctx, "ShareManager"); !s) return s.error();
+  return json;
+}
+
+void ApplyShareSettings(ShareManager& share, const nlohmann::json& settings) {
+  platform::LoadContext ctx;
+  if (platform::Status s = platform::FieldsOf<ShareManager>().Load(share, settings, ctx, "ShareManager"); !s)
+    platform::LogError(s.error().message);
 }
 
 void ShareManager::CreateScreenshot() { StartCoroutine(CRTakeScreenshot()); }
@@ -56,9 +85,12 @@ void ShareManager::TwitterShare() {
 }
 
 void ShareManager::FacebookShare() {
-  std::string url = feedDialogAddress + "?app_id=" + fbAppID + "&link=" + appUrl;
-  if (!pictureUrl.empty()) url += "&picture=" + pictureUrl;
-  url += "&caption=" + caption + "&description=" + description;
+  // Every value is escaped: a caption or an address with '&', '#' or a space would otherwise cut
+  // the query short or smuggle in keys of its own.
+  using platform::UrlEscape;
+  std::string url = feedDialogAddress + "?app_id=" + UrlEscape(fbAppID) + "&link=" + UrlEscape(appUrl);
+  if (!pictureUrl.empty()) url += "&picture=" + UrlEscape(pictureUrl);
+  url += "&caption=" + UrlEscape(caption) + "&description=" + UrlEscape(description);
   if (platform::Browser* browser = runtime().Get<platform::Browser>()) (void)browser->OpenUrl(url);
 }
 

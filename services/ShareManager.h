@@ -3,10 +3,13 @@
 // sheet (with that picture), a microblog's post composer or a social network's feed dialog, both
 // opened in the browser. It also holds the game's store address, which the rate button opens.
 #include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Result.h"
 
 namespace Tarquel {
 
@@ -44,5 +47,14 @@ class ShareManager : public platform::ComponentT<ShareManager> {
   platform::Task CRTakeScreenshot();
   std::string screenshotPath_;
 };
+
+/// Reads the share service's authored settings: a JSON object with any of ShareManager's fields
+/// (a missing one keeps its default) and "placeholders", the list of the fields whose values stand
+/// in for real ones not yet known (each must name a field of the file). The error names the file
+/// and the field. The result goes to ApplyShareSettings.
+platform::Result<nlohmann::json> LoadShareSettings(const std::filesystem::path& file);
+
+/// Sets `share`'s fields from settings read by LoadShareSettings.
+void ApplyShareSettings(ShareManager& share, const nlohmann::json& settings);
 
 }  // namespace Tarquel

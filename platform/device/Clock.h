@@ -1,6 +1,9 @@
 #pragma once
-// The device's local date and time, with a test mode that fixes it or moves it by hand.
+// The device's local date and time, with test modes that fix it, move it by hand, or let it run
+// with a simulated clock (the headless runner's real time, so a run reads the same times however
+// fast it plays).
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/device/DateTime.h"
@@ -9,14 +12,27 @@ namespace platform {
 
 class Clock {
  public:
-  /// Local wall-clock time now: the system's (shifted by Advance), or the fixed time in test mode.
-  DateTime Now() const;
+  /// A reading with the part of a second the calendar fields leave out.
+  struct Reading {
+    DateTime time;
+    double fraction = 0;  ///< 0 <= fraction < 1
+  };
+
+  /// Local wall-clock time now: the system's (shifted by Advance), the fixed time in test mode, or
+  /// the simulated clock's start plus its elapsed seconds.
+  DateTime Now() const { return Read().time; }
+  /// Now(), with the fraction of the current second (0 for a fixed time).
+  Reading Read() const;
 
   /// Test mode: Now() returns `time` until it is advanced or the clock goes back to system time.
   void SetFixed(const DateTime& time);
 
-  /// Moves the clock by `seconds` (either sign): the fixed time in test mode, otherwise the system
-  /// time as read through this clock, as when the player sets the device clock.
+  /// Runs from `start`, moved on by `elapsedSeconds()` (never decreasing, in seconds); Advance still
+  /// shifts it.
+  void SetSimulated(const DateTime& start, std::function<double()> elapsedSeconds);
+
+  /// Moves the clock by `seconds` (either sign): the fixed time in test mode, otherwise the time
+  /// as read through this clock, as when the player sets the device clock.
   void Advance(int64_t seconds);
 
   /// Back to the system time, without any shift.
@@ -26,7 +42,9 @@ class Clock {
 
  private:
   std::optional<DateTime> fixed_;
-  int64_t shift_ = 0;  // seconds added to the system time
+  std::optional<DateTime> simulatedStart_;
+  std::function<double()> elapsed_;
+  int64_t shift_ = 0;  // seconds added to the system or simulated time
 };
 
 }  // namespace platform

@@ -3,11 +3,11 @@
 #include <sqlite3.h>
 
 #include <climits>
-#include <ctime>
 #include <system_error>
 #include <type_traits>
 
 #include "platform/core/Log.h"
+#include "platform/store/DamagedFile.h"
 
 namespace platform {
 namespace {
@@ -29,9 +29,6 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
-
-// The SQLite siblings of a database file; they belong to it and move with it.
-constexpr const char* kSiblingSuffixes[] = {"-wal", "-shm", "-journal"};
 
 enum class Outcome { Ok, Damaged, Unusable };
 
@@ -114,44 +111,6 @@ LoadResult CheckSchema(sqlite3* db, bool& tableExists) {
     return {Outcome::Damaged, "preferences table has columns (" + list + "), expected (key, type, value)"};
   }
   return {};
-}
-
-std::string Timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-bool AnyExists(const fs::path& file) {
-  std::error_code ec;
-  if (fs::exists(file, ec)) return true;
-  for (const char* suffix : kSiblingSuffixes) {
-    if (fs::exists(fs::path(file.native() + suffix), ec)) return true;
-  }
-  return false;
-}
-
-// A name next to `file` that no earlier damaged copy (or its siblings) uses.
-fs::path AsidePath(const fs::path& file) {
-  const std::string base = file.native() + ".damaged-" + Timestamp();
-  fs::path candidate = base;
-  for (int n = 2; AnyExists(candidate); ++n) candidate = base + "-" + std::to_string(n);
-  return candidate;
-}
-
-// Moves the file and its siblings; the main file last, so a failure leaves it where the player had it.
-std::error_code MoveAside(const fs::path& file, const fs::path& aside) {
-  std::error_code ec;
-  for (const char* suffix : kSiblingSuffixes) {
-    const fs::path sibling = file.native() + suffix;
-    if (fs::exists(sibling, ec)) fs::rename(sibling, fs::path(aside.native() + suffix), ec);
-    if (ec) return ec;
-  }
-  fs::rename(file, aside, ec);
-  return ec;
 }
 
 // Opens and reads `file`; on failure the connection is closed and the file untouched.
@@ -240,8 +199,8 @@ PreferenceStore PreferenceStore::Open(const fs::path& file) {
   LoadResult r = Load(file, db, values);
   std::string movedNote;
   if (r.outcome == Outcome::Damaged) {
-    const fs::path aside = AsidePath(file);
-    if (std::error_code ec = MoveAside(file, aside)) {
+    const fs::path aside = DamagedAsidePath(file);
+    if (std::error_code ec = MoveDamagedAside(file, aside)) {
       PreferenceStore store;
       store.saveFailure_ = "preferences file '" + file.string() + "' is damaged (" + r.reason +
                            ") and could not be moved aside to '" + aside.string() + "': " + ec.message();

@@ -14,8 +14,8 @@ namespace {
 
 using namespace sdf;
 
-// The pictures the engine's own screens draw (the test-ad screen): they must exist before the
-// application registers anything.
+// The pictures the engine's own screens draw (the test-ad screen, the leaderboards screen): they
+// must exist before the application registers anything.
 float Play(V p) { return Polygon(p, {{-0.48f, 0.7f}, {0.72f, 0}, {-0.48f, -0.7f}}) - 0.12f; }
 float Star(V p) { return Star5(p + V(0, 0.06f), 0.86f, 0.48f) - 0.06f; }
 float Close(V p) {
@@ -23,6 +23,16 @@ float Close(V p) {
 }
 float Check(V p) {
   return Union(Segment(p, {-0.62f, 0.02f}, {-0.18f, -0.45f}, 0.14f), Segment(p, {-0.18f, -0.45f}, {0.65f, 0.52f}, 0.14f));
+}
+
+float Trophy(V p) {
+  float cup = Union(Both(Circle(p, {0, 0.3f}, 0.55f), p.y - 0.3f), Box(p, {0, 0.55f}, {0.55f, 0.25f}));
+  const float handles = Both(Union(Ring(p, {-0.55f, 0.45f}, 0.22f, 0.06f), Ring(p, {0.55f, 0.45f}, 0.22f, 0.06f)),
+                             0.5f - std::abs(p.x));
+  float d = Union(cup, handles);
+  d = Union(d, Box(p, {0, -0.4f}, {0.09f, 0.2f}));
+  d = Union(d, RoundBox(p, {0, -0.72f}, {0.4f, 0.12f}, 0.05f));
+  return d;
 }
 
 // The runtime's set lives with its persistent scene, so every scene and layout sees the same one.
@@ -38,6 +48,7 @@ IconSet::IconSet() {
   Add("star", Star);
   Add("close", Close);
   Add("check", Check);
+  Add("trophy", Trophy);
 }
 
 IconSet& IconSet::Of(Runtime& runtime) { return runtime.persistentScene().Extension<IconSetOfRuntime>().icons; }

@@ -2,6 +2,12 @@
 // described field of its original, so no authored value is lost on the way into play.
 #include <gtest/gtest.h>
 
+#include "platform/ui/Button.h"
+#include "services/DailyRewardItemController.h"
+#include "services/DailyRewardViewController.h"
+#include "screens/EnvironmentViewController.h"
+#include "services/MediationAdController.h"
+
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -68,6 +74,17 @@ const std::map<std::string, json>& Samples() {
       {"CharacterController",
        {{"characterName", "Pebble"}, {"characterPrice", 250}, {"meshFilters", {"Target"}}, {"meshRenders", {"Target"}},
         {"SequenceNumber", 3}}},
+      {"HomeManager",
+       {{"characterTrans", "Target"}, {"characterMeshFilter", "Target"}, {"characterMeshRenderer", "Target"},
+        {"wallLayer", {"Wall"}}, {"groundTopMeshFilter", "Target"}, {"groundTopMeshRenderer", "Target"},
+        {"groundBottomMeshFilter", "Target"}, {"groundBottomMeshRenderer", "Target"}, {"wallMeshFilter", "Target"},
+        {"wallMeshRenderer", "Target"}, {"listEnvironmentSelectionData", {{{"environmentType", "RED"}}}}}},
+      {"DailyRewardItemController", {{"rewardDayTxt", "Label"}, {"rewardedCoinTxt", "Label"}, {"claimedPanel", "Target"}}},
+      {"DailyRewardViewController",
+       {{"dailyRewardPanelTrans", "Target"}, {"blackPanel", "Target"}, {"nextRewardCoinTxt", "Label"}, {"claimBtn", "Target"},
+        {"claimTxt", "Label"}, {"freeCoinsBtn", "Target"}, {"dailyRewardItemControls", {"Target", "Target"}},
+        {"mediationAdController", "Target"}}},
+      {"PlatformServicesController", {{"privacyPolicyLink", "https://policy.invalid/sample"}, {"gdprPopup", "Target"}}},
       {"IngameManager",
        {{"testingLevel", 3}, {"reviveWaitTime", 2.5}, {"listLevelConfig", {{{"levelNumber", 4}}}},
         {"groundTopMeshFilter", "Target"}, {"groundTopMeshRenderer", "Target"}, {"groundBottomMeshFilter", "Target"},
@@ -144,6 +161,11 @@ class ComponentCopyTest : public ::testing::Test {
     target.AddComponent<Tarquel::PlayingViewController>();
     target.AddComponent<Tarquel::ReviveViewController>();
     target.AddComponent<Tarquel::EndGameViewController>();
+    target.AddComponent<platform::ui::Button>();
+    target.AddComponent<Tarquel::DailyRewardItemController>();
+    target.AddComponent<Tarquel::DailyRewardViewController>();
+    target.AddComponent<Tarquel::EnvironmentViewController>();
+    target.AddComponent<Tarquel::MediationAdController>();
     // A text needs an element of its own: an element holds one graphic.
     platform::GameObject& label = rt.templates().CreateObject("Label", &root);
     label.AddComponent<platform::ui::RectTransform>();

@@ -35,7 +35,7 @@ store="$XDG_DATA_HOME/Tarquel/Dominoes/prefs.db"
 [ -f "$store" ] || { echo "no store at $store"; find "$work" -name prefs.db; exit 1; }
 # The installed game plays: a level started from the home screen's play button and the first theme.
 echo '[{"frame": 60, "click": "playButtonTrans"}, {"frame": 150, "click": "environmentSelectBtn_GREEN"}]' >"$work/script.json"
-"$prefix/games/tarquel-dominoes" --headless --frames 300 --script "$work/script.json" --report "$work/play.json" \
+"$prefix/games/tarquel-dominoes" --headless --frames 300 --set-pref ADS_CONSENT_ANSWERED=1 --script "$work/script.json" --report "$work/play.json" \
   >"$work/play.log" 2>&1 || { cat "$work/play.log"; exit 1; }
 grep -q '"scene": "Ingame"' "$work/play.json" || { cat "$work/play.json"; exit 1; }
 grep -q '"TOTALCOINS": 42' "$work/play.json" || { echo "the second run did not read the first one's store"; exit 1; }

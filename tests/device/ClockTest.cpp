@@ -31,3 +31,25 @@ TEST(ClockTest, SystemTimeIsValidAndShiftsWithAdvance) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(ClockTest, SimulatedTimeRunsFromItsStartWithTheFractionOfTheSecond) {
+  Clock clock;
+  double elapsed = 0;
+  clock.SetSimulated({2024, 12, 31, 23, 59, 58}, [&elapsed] { return elapsed; });
+  EXPECT_FALSE(clock.IsFixed());
+  elapsed = 1.25;
+  Clock::Reading r = clock.Read();
+  EXPECT_EQ(r.time, (DateTime{2024, 12, 31, 23, 59, 59}));
+  EXPECT_DOUBLE_EQ(r.fraction, 0.25);
+  elapsed = 2.5;
+  EXPECT_EQ(clock.Now(), (DateTime{2025, 1, 1, 0, 0, 0})) << "across the year's end";
+  clock.Advance(-86400);  // the player sets the device clock a day back
+  EXPECT_EQ(clock.Now(), (DateTime{2024, 12, 31, 0, 0, 0}));
+  EXPECT_DOUBLE_EQ(clock.Read().fraction, 0.5);
+}
+
+}  // namespace
+}  // namespace platform

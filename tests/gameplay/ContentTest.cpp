@@ -87,7 +87,7 @@ TEST_F(ContentTest, ABrokenContentFileIsNamedWithItsField) {
        {"scenes/ingame.json", "IngameManager", "IngameManager.wallMeshFilter", "no object at 'Nowhere'"}},
       {"scenes/ingame.json", ptr("/objects/7/components/1/type"), "PlayerControler",
        {"scenes/ingame.json", "Player", "unknown component type 'PlayerControler'"}},
-      {"scenes/home.json", ptr("/objects/0/components/0/type"), 7, {"scenes/home.json", "HomeManager", "\"type\""}},
+      {"scenes/home.json", ptr("/objects/9/components/0/type"), 7, {"scenes/home.json", "HomeManager", "\"type\""}},
       {"screens/ingame.json", ptr("/root/children/0/components/0/levelProgressCountTxt"), "levelProgressSliderImg",
        {"screens/ingame.json", "PlayingViewController.levelProgressCountTxt", "has no component of the field's type"}},
   };

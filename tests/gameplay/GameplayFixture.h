@@ -146,6 +146,8 @@ class GameplayTest : public ::testing::Test {
   /// The runtime with its services and every authored asset loaded; the scenes are registered.
   void Boot(const std::string& fill = "never") {
     Shutdown();
+    // A player who answered the consent question in an earlier start: the home screen is free.
+    store.SetInt(platform::AdMediationService::kConsentAnsweredKey, 1);
     app::HostDef def;
     def.contentDir = kContentDir;
     def.seed = 11;

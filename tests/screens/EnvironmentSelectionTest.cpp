@@ -111,9 +111,11 @@ TEST_F(EnvironmentTest, TwoThemesBoughtInARowSpendBothPrices) {
 TEST_F(EnvironmentTest, ChoosingAThemeStartsTheLevelDressedInIt) {
   store.SetInt("YELLOW", 1);
   OpenPanel(0);
+  // The home scene's start has stored its first level; the choice itself stores nothing.
+  const int savedLevel = store.GetInt("TARQUEL_SAVED_LEVEL", -1);
   ASSERT_EQ(Click("environmentSelectBtn_YELLOW"), Result::Clicked);
   EXPECT_EQ(IngameManager::EnvironmentType(), YELLOW);
-  EXPECT_EQ(store.GetInt("TARQUEL_SAVED_LEVEL", -1), -1) << "the choice is not stored";
+  EXPECT_EQ(store.GetInt("TARQUEL_SAVED_LEVEL", -1), savedLevel) << "the choice is not stored";
   Frames(11);
   EXPECT_EQ(rt->scenes().ActiveSceneName(), "Home") << "0.2 s before the load";
   for (int i = 0; i < 300 && rt->scenes().ActiveSceneName() != "Ingame"; ++i) Frames(1);

@@ -58,6 +58,8 @@ struct IngameFixture : ::testing::Test {
   /// runs its first frame.
   void Start(const char* fill = "always", const char* scene = "Ingame") {
     MediationAdController::ResetStaticsForNewRun();
+    // A player who answered the consent question in an earlier start: the home screen is free.
+    store.SetInt(AdMediationService::kConsentAnsweredKey, 1);
     content.ads.listRewardedAdType = {RewardedAdType::MEDIATION};
     ads.emplace(store, rt.time(), *AdFill::Parse(fill));
     rt.Provide(&store);

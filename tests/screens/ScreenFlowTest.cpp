@@ -148,7 +148,8 @@ TEST_F(ScreenFlowTest, ScriptedClicksWalkHomeCharacterHomeIngame) {
   }
   // The play button leads on through the environment panel, which needs the service hub these
   // scenes lack (the selection tests walk it); the theme's select control loads "Ingame" so.
-  EXPECT_EQ(Shown("currentLevelTxt"), "LEVEL: 1");
+  // The second show: the first start of the home scene raised the fresh install's 1 to 5.
+  EXPECT_EQ(Shown("currentLevelTxt"), "LEVEL: 5");
   views().LoadScene("Ingame", 0.2f);
   Run(1.5);
   EXPECT_EQ(rt.scenes().ActiveSceneName(), "Ingame");

@@ -10,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/ui/UiSystem.h"
 #include "app/Host.h"
+#include "platform/ads/AdMediationService.h"
 #include "platform/store/PreferenceStore.h"
 #include "screens/SceneLoader.h"
 #include "screens/ViewManager.h"
@@ -23,6 +24,8 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 // The game as the application composes it, with a store of the test's own.
 inline std::unique_ptr<app::Host> MakeHost(PreferenceStore& store) {
+  // A player who answered the consent question in an earlier start: the home screen is free.
+  store.SetInt(AdMediationService::kConsentAnsweredKey, 1);
   app::HostDef def;
   def.store = &store;
   def.ads = "never";

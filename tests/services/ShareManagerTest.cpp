@@ -43,11 +43,11 @@ TEST_F(ShareManagerTest, NativeShareTellsTheSavedLevelAndAttachesNoPictureBefore
   EXPECT_EQ(share().currentLevel, 12);
 }
 
-TEST_F(ShareManagerTest, WebSharesBuildTheirAddressesAsWritten) {
+TEST_F(ShareManagerTest, WebSharesBuildTheirAddressesWithEveryValueEscaped) {
   StartSharing();
   share().TwitterShare();
   share().fbAppID = "";
-  share().appUrl = "app";
+  share().appUrl = "https://store.example/app?id=1&x=#top";
   share().FacebookShare();
   share().pictureUrl = "";
   share().FacebookShare();
@@ -55,8 +55,10 @@ TEST_F(ShareManagerTest, WebSharesBuildTheirAddressesAsWritten) {
   EXPECT_EQ(browser.OpenedUrls()[0],
             "https://microblog.example/intent/tweet?text=Hey+Guys%21+Check+out+my+score%3a+&amp;lang=en");
   EXPECT_EQ(browser.OpenedUrls()[1],
-            "https://social.example/dialog/feed?app_id=&link=app&picture=https://pictures.example/share.png"
-            "&caption=Check out My New Score: &description=" + share().description);
+            "https://social.example/dialog/feed?app_id=&link=https%3a%2f%2fstore.example%2fapp%3fid%3d1%26x%3d%23top"
+            "&picture=https%3a%2f%2fpictures.example%2fshare.png&caption=Check+out+My+New+Score%3a+"
+            "&description=Enjoy+Fun%2c+free+games%21+Challenge+yourself+or+share+with+friends."
+            "+Fun+and+easy+to+use+games.");
   EXPECT_EQ(browser.OpenedUrls()[2].find("&picture="), std::string::npos);
 }
 

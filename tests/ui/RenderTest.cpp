@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "app/Host.h"
+#include "platform/ads/AdMediationService.h"
 #include "platform/store/PreferenceStore.h"
 #include "screens/GameIcons.h"
 #include "screens/ViewManager.h"
@@ -219,6 +220,8 @@ void CaptureScreens(UiRenderTest& t, const std::string& tag, ui::UiSystem& syste
 // The game as the application composes it, on the test's window size.
 void CaptureScreensOfTheGame(UiRenderTest& t, const std::string& tag) {
   PreferenceStore store = PreferenceStore::InMemory();
+  // A player who answered the consent question in an earlier start: the home screen is free.
+  store.SetInt(AdMediationService::kConsentAnsweredKey, 1);
   app::HostDef def;
   def.store = &store;
   def.ads = "never";
