@@ -89,6 +89,7 @@ int RunGame(const Options& options) {
     return 1;
   }
   runtime.onSuspend.push_back([&p] {
+    if (!p.store.CanSave()) return;  // said once, when the store opened
     if (auto s = p.store.Save(); !s) platform::LogError(s.error().message);
   });
 
@@ -186,7 +187,7 @@ int RunGame(const Options& options) {
       exitCode = 1;
     }
   } else if (options.headless) {
-    std::cout << BuildReport(runtime, p.store).dump(2) << '\n';
+    std::cout << ReportText(BuildReport(runtime, p.store)) << '\n';
   }
   return exitCode;
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/core/TextBytes.h"
+
 namespace platform {
 namespace {
 
@@ -18,8 +20,10 @@ const char* LevelName(LogLevel level) {
 }
 
 LogSink& Sink() {
+  // Messages quote outside text (store keys, file names) that may hold any bytes.
   static LogSink sink = [](LogLevel level, std::string_view message) {
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    const std::string line = EscapeForLog(message);
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
   };
   return sink;
 }

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstring>
+#include <fstream>
 #include <ctime>
 #include <system_error>
 #include <type_traits>
@@ -113,6 +115,10 @@ LoadResult CheckSchema(sqlite3* db, bool& tableExists) {
     for (const std::string& c : columns) list += (list.empty() ? "" : ", ") + c;
     return {Outcome::Damaged, "preferences table has columns (" + list + "), expected (key, type, value)"};
   }
+  // Every save is this statement; a table it cannot run on (no unique key to update by) is not ours,
+  // and taking it would lose every save of the session. Preparing it writes nothing.
+  if (Statement upsert(db, kUpsert); upsert.code() != SQLITE_OK)
+    return {Outcome::Damaged, std::string("preferences table cannot be written to: ") + sqlite3_errmsg(db)};
   return {};
 }
 
@@ -154,34 +160,27 @@ std::error_code MoveAside(const fs::path& file, const fs::path& aside) {
   return ec;
 }
 
-// Opens and reads `file`; on failure the connection is closed and the file untouched.
-LoadResult Load(const fs::path& file, sqlite3*& dbOut, std::map<std::string, PreferenceStore::Value, std::less<>>& values) {
-  dbOut = nullptr;
-  sqlite3* db = nullptr;
-  const int openCode = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  auto fail = [&](LoadResult r) {
-    sqlite3_close_v2(db);
-    return r;
-  };
-  if (openCode != SQLITE_OK) return fail(Fail(db, openCode));
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 1000);
+// SQLite takes a file shorter than its header for an empty database and would write a new one over
+// it; any file with bytes in it must start as a database does to be read as one.
+LoadResult CheckHeader(const fs::path& file) {
+  constexpr char kMagic[] = "SQLite format 3";  // and its NUL: 16 bytes
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};  // absent (a new store) or unreadable: the open says which
+  char head[sizeof kMagic] = {};
+  in.read(head, sizeof head);
+  const std::streamsize got = in.gcount();
+  if (got == 0) return {};  // empty: a store not yet written
+  if (got < static_cast<std::streamsize>(sizeof head) || std::memcmp(head, kMagic, sizeof head) != 0)
+    return {Outcome::Damaged, "not a database (" + std::to_string(got) + (got < 16 ? " bytes" : "+ bytes") +
+                                  " without the SQLite header)"};
+  return {};
+}
 
-  // Everything up to the rows is read-only, so a file found damaged is moved aside exactly as it was.
-  // Corrupt pages may sit where a plain read of the table never looks; the file is small, check it all.
-  // A file that is not a database at all fails here, on reading its header.
-  std::string check;
-  LoadResult r = Query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
-    if (check.empty()) check = ColumnText(s, 0);
-    return LoadResult{};
-  });
-  if (r.outcome != Outcome::Ok) return fail(r);
-  if (check != "ok") return fail({Outcome::Damaged, "integrity check failed: " + check});
+using Values = std::map<std::string, PreferenceStore::Value, std::less<>>;
 
-  bool tableExists = false;
-  if (r = CheckSchema(db, tableExists); r.outcome != Outcome::Ok) return fail(r);
-
-  if (tableExists) r = Query(db, "SELECT key, type, value FROM preferences", [&](sqlite3_stmt* s) -> LoadResult {
+// The rows of the preferences table; a row of a type the store does not write makes the file damaged.
+LoadResult ReadRows(sqlite3* db, Values& values) {
+  return Query(db, "SELECT key, type, value FROM preferences", [&](sqlite3_stmt* s) -> LoadResult {
     std::string key = ColumnText(s, 0);
     const std::string type = ColumnText(s, 1);
     const int storage = sqlite3_column_type(s, 2);
@@ -197,10 +196,67 @@ LoadResult Load(const fs::path& file, sqlite3*& dbOut, std::map<std::string, Pre
     }
     return {Outcome::Damaged, "key '" + key + "' holds a value of type '" + type + "' that is not a 32-bit integer or text"};
   });
-  if (r.outcome != Outcome::Ok) {
-    values.clear();
-    return fail(r);
+}
+
+// Checks and reads an open connection up to the rows; nothing here writes.
+LoadResult CheckAndRead(sqlite3* db, bool& tableExists, Values& values) {
+  // Corrupt pages may sit where a plain read of the table never looks; the file is small, check it all.
+  // A file that is not a database at all fails here, on reading its header.
+  std::string check;
+  LoadResult r = Query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+    if (check.empty()) check = ColumnText(s, 0);
+    return LoadResult{};
+  });
+  if (r.outcome != Outcome::Ok) return r;
+  if (check != "ok") return {Outcome::Damaged, "integrity check failed: " + check};
+  if (r = CheckSchema(db, tableExists); r.outcome != Outcome::Ok) return r;
+  if (tableExists) r = ReadRows(db, values);
+  if (r.outcome != Outcome::Ok) values.clear();
+  return r;
+}
+
+// Reads a good store that cannot be written (a read-only folder or file) without writing anything.
+// A write-ahead log left by a killed run is read when SQLite can share it read-only; when it cannot
+// even make its shared-memory index, the main file alone is read.
+LoadResult LoadReadOnly(const fs::path& file, Values& values) {
+  const std::string uris[] = {"file:" + file.string(), "file:" + file.string() + "?immutable=1"};
+  LoadResult r;
+  for (const std::string& uri : uris) {
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (code != SQLITE_OK) {
+      r = Fail(db, code);
+    } else {
+      sqlite3_extended_result_codes(db, 1);
+      bool tableExists = false;
+      values.clear();
+      r = CheckAndRead(db, tableExists, values);
+    }
+    sqlite3_close_v2(db);
+    if (r.outcome == Outcome::Ok) return r;
   }
+  values.clear();
+  return r;
+}
+
+// Opens and reads `file`; on failure the connection is closed and the file untouched.
+LoadResult Load(const fs::path& file, sqlite3*& dbOut, Values& values) {
+  dbOut = nullptr;
+  if (LoadResult header = CheckHeader(file); header.outcome != Outcome::Ok) return header;
+  sqlite3* db = nullptr;
+  const int openCode = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](LoadResult r) {
+    sqlite3_close_v2(db);
+    return r;
+  };
+  if (openCode != SQLITE_OK) return fail(Fail(db, openCode));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 1000);
+
+  // Everything up to the rows is read-only, so a file found damaged is moved aside exactly as it was.
+  bool tableExists = false;
+  LoadResult r = CheckAndRead(db, tableExists, values);
+  if (r.outcome != Outcome::Ok) return fail(r);
 
   std::string mode;
   r = Query(db, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) {
@@ -251,6 +307,17 @@ PreferenceStore PreferenceStore::Open(const fs::path& file) {
     movedNote = "preferences file '" + file.string() + "' is damaged (" + r.reason + "); moved it to '" +
                 aside.string() + "' and starting from defaults in a new file";
     r = Load(file, db, values);
+  }
+  if (r.outcome == Outcome::Unusable && movedNote.empty()) {
+    // A good store that cannot be written (a read-only folder) is still the player's: play from it.
+    if (LoadReadOnly(file, values).outcome == Outcome::Ok) {
+      PreferenceStore store;
+      store.file_ = file;
+      store.saveFailure_ = "preferences file '" + file.string() + "' cannot be written (" + r.reason + ")";
+      LogWarning(store.saveFailure_ + "; playing from its values, and nothing is saved in this session");
+      for (auto& [key, value] : values) store.entries_.emplace(key, Entry{std::move(value), false});
+      return store;
+    }
   }
   if (r.outcome != Outcome::Ok) {
     PreferenceStore store;
@@ -341,6 +408,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) { 
 Status PreferenceStore::Save() {
   if (dirtyCount_ == 0) return {};
   if (!db_) {
+    // Told once, when the store was opened; the caller may still want the reason.
     if (!saveFailure_.empty()) return Error{saveFailure_};
     for (auto& [key, entry] : entries_) entry.dirty = false;
     dirtyCount_ = 0;
