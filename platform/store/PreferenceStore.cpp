@@ -341,7 +341,8 @@ PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
       db_(std::exchange(other.db_, nullptr)),
       saveFailure_(std::move(other.saveFailure_)),
       entries_(std::move(other.entries_)),
-      dirtyCount_(std::exchange(other.dirtyCount_, 0)) {}
+      dirtyCount_(std::exchange(other.dirtyCount_, 0)),
+      saveListener_(std::move(other.saveListener_)) {}
 
 PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
   if (this != &other) {
@@ -351,6 +352,7 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
     saveFailure_ = std::move(other.saveFailure_);
     entries_ = std::move(other.entries_);
     dirtyCount_ = std::exchange(other.dirtyCount_, 0);
+    saveListener_ = std::move(other.saveListener_);
   }
   return *this;
 }
@@ -415,6 +417,10 @@ Status PreferenceStore::Save() {
     return {};
   }
   const std::string where = "preferences file '" + file_.string() + "'";
+  auto step = [this](SaveStep s) {
+    if (saveListener_) saveListener_(s);
+  };
+  step(SaveStep::Begin);
   if (LoadResult r = Exec(db_, "BEGIN IMMEDIATE"); r.outcome != Outcome::Ok) {
     return Error{where + ": cannot begin saving: " + r.reason};
   }
@@ -443,11 +449,13 @@ Status PreferenceStore::Save() {
       if (rc != SQLITE_DONE) return rollback(where + ": cannot write key '" + key + "': " + sqlite3_errmsg(db_));
     }
   }
+  step(SaveStep::Writing);
   if (LoadResult r = Exec(db_, "COMMIT"); r.outcome != Outcome::Ok) {
     return rollback(where + ": cannot commit: " + r.reason);
   }
   for (auto& [key, entry] : entries_) entry.dirty = false;
   dirtyCount_ = 0;
+  step(SaveStep::Committed);
   return {};
 }
 

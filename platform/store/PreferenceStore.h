@@ -58,6 +58,15 @@ class PreferenceStore {
 
   /// Writes every changed key in one transaction; durable on disk once it returns ok.
   Status Save();
+
+  /// The steps of a Save() that writes to the file, for tools that check what reaches the disk.
+  enum class SaveStep {
+    Begin,      ///< about to write: All() now lists what the file will hold once committed
+    Writing,    ///< every row written, the transaction not yet committed
+    Committed,  ///< on disk
+  };
+  /// Called at each step of every Save() that writes; one listener, none by default.
+  void SetSaveListener(std::function<void(SaveStep)> listener) { saveListener_ = std::move(listener); }
   /// False for a store that works in memory because its file cannot be written; the reason was
   /// logged once at opening, so savers need not repeat it.
   bool CanSave() const { return db_ != nullptr || saveFailure_.empty(); }
@@ -86,6 +95,7 @@ class PreferenceStore {
   std::string saveFailure_;  // why Save() cannot write, for a store that fell back to memory
   std::map<std::string, Entry, std::less<>> entries_;  // transparent compare: lookups by string_view
   int dirtyCount_ = 0;
+  std::function<void(SaveStep)> saveListener_;
 };
 
 }  // namespace platform
