@@ -171,8 +171,9 @@ LoadResult CheckHeader(const fs::path& file) {
   const std::streamsize got = in.gcount();
   if (got == 0) return {};  // empty: a store not yet written
   if (got < static_cast<std::streamsize>(sizeof head) || std::memcmp(head, kMagic, sizeof head) != 0)
-    return {Outcome::Damaged, "not a database (" + std::to_string(got) + (got < 16 ? " bytes" : "+ bytes") +
-                                  " without the SQLite header)"};
+    return {Outcome::Damaged, got < static_cast<std::streamsize>(sizeof head)
+                                  ? "not a database (" + std::to_string(got) + " bytes, shorter than a header)"
+                                  : std::string("not a database (no SQLite header)")};
   return {};
 }
 
@@ -219,7 +220,19 @@ LoadResult CheckAndRead(sqlite3* db, bool& tableExists, Values& values) {
 // A write-ahead log left by a killed run is read when SQLite can share it read-only; when it cannot
 // even make its shared-memory index, the main file alone is read.
 LoadResult LoadReadOnly(const fs::path& file, Values& values) {
-  const std::string uris[] = {"file:" + file.string(), "file:" + file.string() + "?immutable=1"};
+  // A file name as a URI path: the characters a URI gives meaning to are escaped.
+  std::string path;
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      path += '%';
+      path += kHex[static_cast<unsigned char>(c) >> 4];
+      path += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      path += c;
+    }
+  }
+  const std::string uris[] = {"file:" + path, "file:" + path + "?immutable=1"};
   LoadResult r;
   for (const std::string& uri : uris) {
     sqlite3* db = nullptr;

@@ -144,8 +144,10 @@ void BotGame::ActOnAd() {
                          ? chance(rng_) < 0.05
                          : (ads.videoFinished() ? chance(rng_) < 0.2 : chance(rng_) < 0.002);
   if (!close) return;
-  if (ads.videoFinished()) ++stats_.videosWatched;
-  parts_->ui.Click("testAdCloseBtn");
+  const bool watched = ads.videoFinished();
+  const char* button =
+      ads.showing() == platform::AdMediationService::Showing::Interstitial ? "testAdCloseBtn" : "testVideoCloseBtn";
+  if (parts_->ui.TryClick(button) == platform::ui::UiSystem::ClickResult::Clicked && watched) ++stats_.videosWatched;
 }
 
 void BotGame::ActInPlay() {
