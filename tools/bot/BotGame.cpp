@@ -3,45 +3,21 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/GameScenes.h"
+#include "app/Host.h"
 #include "gameplay/DominoPackController.h"
 #include "gameplay/DominoTileController.h"
 #include "gameplay/IngameManager.h"
 #include "gameplay/PlayerController.h"
-#include "platform/ads/TestAdOverlay.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-#include "platform/device/Browser.h"
-#include "platform/device/Clock.h"
-#include "platform/device/DataFolder.h"
-#include "platform/device/Random.h"
-#include "platform/device/ShareSheet.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
 #include "services/ServicesManager.h"
 
 namespace bot {
 
-// Declared in the application's order, so that they end in its reverse order.
 struct BotGame::Parts {
-  platform::DataFolder folder;
-  platform::PreferenceStore store;
-  platform::Random random;
-  platform::Clock clock;
-  platform::Browser browser{platform::DeviceMode::Recording};
-  platform::ShareSheet share{platform::DeviceMode::Recording};
-  platform::AudioDevice audio{platform::AudioDeviceDef{.silent = true}};
-  app::GameAssets assets;
-  platform::Runtime runtime;
-  platform::AdMediationService ads;
-  platform::ui::UiSystem ui{runtime};
-
-  Parts(platform::DataFolder f, uint64_t seed, platform::AdFill fill)
-      : folder(std::move(f)),
-        store(platform::PreferenceStore::Open(folder.Path("prefs.db"))),
-        random(seed),
-        ads(store, runtime.time(), fill) {}
+  std::unique_ptr<app::Host> host;
 };
 
 BotGame::BotGame(BotOptions options) : options_(std::move(options)), rng_(options_.seed * 0x9E3779B97F4A7C15ull + 1) {}
@@ -49,37 +25,29 @@ BotGame::BotGame(BotOptions options) : options_(std::move(options)), rng_(option
 BotGame::~BotGame() = default;
 
 platform::Status BotGame::Boot() {
-  auto folder = platform::DataFolder::At(options_.dataDir);
-  if (!folder) return folder.error();
-  auto fill = platform::AdFill::Parse(options_.fill);
-  if (!fill) return fill.error();
-  parts_ = std::make_unique<Parts>(*folder, options_.seed, *fill);
-  platform::Runtime& rt = parts_->runtime;
-  rt.Provide(&parts_->audio);
-  rt.Provide(&parts_->ads);
-  rt.Provide(&parts_->ui);
-  rt.Provide(&parts_->folder);
-  rt.Provide(&parts_->store);
-  rt.Provide(&parts_->random);
-  rt.Provide(&parts_->clock);
-  rt.Provide(&parts_->browser);
-  rt.Provide(&parts_->share);
-  rt.input().SetScreenSize({540, 960});
-  if (auto overlay = platform::CreateTestAdOverlay(rt.persistentScene()); !overlay) return overlay.error();
-  if (platform::Status s = app::LoadGameAssets(rt, parts_->assets, app::ContentDir(), app::SoundDir()); !s) return s;
-  app::RegisterGameScenes(rt, parts_->assets);
-  rt.StartScene("Home");
+  app::HostDef def;
+  def.dataDir = options_.dataDir.string();
+  def.seed = options_.seed;
+  def.ads = options_.fill;
+  auto made = app::Host::Create(def);
+  if (auto* error = std::get_if<app::HostError>(&made)) return platform::Error{error->message};
+  parts_ = std::make_unique<Parts>();
+  parts_->host = std::move(std::get<std::unique_ptr<app::Host>>(made));
+  // The bot's input arrives where a player's would: at the start of each frame.
+  runtime().eventSource = [this](platform::Runtime&) { Act(); };
+  parts_->host->Start("Home");
   return {};
 }
 
-platform::PreferenceStore& BotGame::store() { return parts_->store; }
-platform::Runtime& BotGame::runtime() { return parts_->runtime; }
-void BotGame::SetFill(const platform::AdFill& fill) { parts_->ads.SetFill(fill); }
-const std::string& BotGame::scene() { return parts_->runtime.scenes().ActiveSceneName(); }
+platform::PreferenceStore& BotGame::store() { return parts_->host->store(); }
+platform::Runtime& BotGame::runtime() { return parts_->host->runtime(); }
+platform::AdMediationService& BotGame::ads() { return parts_->host->ads(); }
+platform::ui::UiSystem& BotGame::ui() { return parts_->host->ui(); }
+void BotGame::SetFill(const platform::AdFill& fill) { ads().SetFill(fill); }
+const std::string& BotGame::scene() { return runtime().scenes().ActiveSceneName(); }
 
 void BotGame::Frame() {
-  Act();
-  parts_->runtime.Frame(1.0 / 60.0);
+  parts_->host->Step();
   ++stats_.frames;
   Observe();
 }
@@ -101,16 +69,16 @@ void BotGame::Observe() {
 bool BotGame::ClickAny(std::initializer_list<const char*> names) {
   std::vector<const char*> shown;
   for (const char* name : names)
-    if (parts_->ui.FindActive(name) != nullptr) shown.push_back(name);
+    if (ui().FindActive(name) != nullptr) shown.push_back(name);
   if (shown.empty()) return false;
   const char* name = shown[std::uniform_int_distribution<size_t>(0, shown.size() - 1)(rng_)];
-  if (parts_->ui.TryClick(name) != platform::ui::UiSystem::ClickResult::Clicked) return false;
+  if (ui().TryClick(name) != platform::ui::UiSystem::ClickResult::Clicked) return false;
   ++stats_.clicks;
   return true;
 }
 
 void BotGame::Act() {
-  platform::Input& input = parts_->runtime.input();
+  platform::Input& input = runtime().input();
   if (dragFrames_ > 0) {
     // A drag in progress: move towards its end, release on its last frame.
     if (--dragFrames_ == 0) {
@@ -121,7 +89,7 @@ void BotGame::Act() {
     }
     return;
   }
-  if (parts_->ads.IsShowingAd()) {
+  if (ads().IsShowingAd()) {
     ActOnAd();
     return;
   }
@@ -139,7 +107,7 @@ void BotGame::Act() {
 
 void BotGame::ActOnAd() {
   std::uniform_real_distribution<double> chance(0, 1);
-  const platform::AdMediationService& ads = parts_->ads;
+  const platform::AdMediationService& ads = ads();
   const bool close = ads.showing() == platform::AdMediationService::Showing::Interstitial
                          ? chance(rng_) < 0.05
                          : (ads.videoFinished() ? chance(rng_) < 0.2 : chance(rng_) < 0.002);
@@ -147,7 +115,7 @@ void BotGame::ActOnAd() {
   const bool watched = ads.videoFinished();
   const char* button =
       ads.showing() == platform::AdMediationService::Showing::Interstitial ? "testAdCloseBtn" : "testVideoCloseBtn";
-  if (parts_->ui.TryClick(button) == platform::ui::UiSystem::ClickResult::Clicked && watched) ++stats_.videosWatched;
+  if (ui().TryClick(button) == platform::ui::UiSystem::ClickResult::Clicked && watched) ++stats_.videosWatched;
 }
 
 void BotGame::ActInPlay() {
@@ -156,7 +124,7 @@ void BotGame::ActInPlay() {
   Tarquel::PlayerController* piece = Tarquel::PlayerController::Instance();
   if (pick < 0.25) {
     // The perfect shot: every standing tile of the pack in play is hit, as the piece hits them.
-    for (const auto& root : parts_->runtime.activeScene().roots()) {
+    for (const auto& root : runtime().activeScene().roots()) {
       auto* pack = root->GetComponent<Tarquel::DominoPackController>();
       if (pack == nullptr || !root->activeInHierarchy()) continue;
       for (const auto& tile : pack->ListDominoTileControl())
@@ -170,10 +138,10 @@ void BotGame::ActInPlay() {
   } else if (pick < 0.9 && piece != nullptr && piece->PlayerState() == Tarquel::Player_Living &&
              piece->PushForce() == 0) {
     // Aim from the piece and let go a few frames later: a real launch through the pointer.
-    platform::Camera* camera = platform::Camera::main(parts_->runtime);
+    platform::Camera* camera = platform::Camera::main(runtime());
     if (camera == nullptr) return;
     const platform::Vector3 at = camera->WorldToScreenPoint(piece->transform().position());
-    parts_->runtime.input().Press({at.x, at.y});
+    runtime().input().Press({at.x, at.y});
     std::uniform_real_distribution<float> offset(-120, 120);
     dragX_ = at.x + offset(rng_);
     dragY_ = at.y - std::uniform_real_distribution<float>(20, 220)(rng_);

@@ -1,6 +1,6 @@
 #pragma once
-// The game as the headless runner composes it (the real scenes, content, store in a data folder,
-// test ads and their overlay), played by a seeded bot: it aims and launches the piece, sometimes
+// The game as the headless runner composes it (app::Host: the real scenes, content, store in a data
+// folder, test ads and their overlay), played by a seeded bot: it aims and launches the piece, sometimes
 // lands the perfect shot that topples the whole pack, picks up coins, and presses whatever buttons
 // the screens offer (claim, double, revive, play, home, characters, share, the ads' close button).
 // The kill test and the soak tool drive it frame by frame.
@@ -16,7 +16,10 @@
 
 namespace platform {
 class Runtime;
+namespace ui {
+class UiSystem;
 }
+}  // namespace platform
 
 namespace bot {
 
@@ -60,6 +63,8 @@ class BotGame {
 
  private:
   struct Parts;
+  platform::AdMediationService& ads();
+  platform::ui::UiSystem& ui();
   void Act();
   void ActOnAd();
   void ActInPlay();
