@@ -119,6 +119,20 @@ LoadResult CheckSchema(sqlite3* db, bool& tableExists) {
   // and taking it would lose every save of the session. Preparing it writes nothing.
   if (Statement upsert(db, kUpsert); upsert.code() != SQLITE_OK)
     return {Outcome::Damaged, std::string("preferences table cannot be written to: ") + sqlite3_errmsg(db)};
+  // Nor is a table of the right columns declared otherwise (a key compared without case updates
+  // another key's row), or one with triggers or indexes of its own that change or refuse writes.
+  // The store has always created its table with the same statement, which SQLite keeps verbatim.
+  std::string sql;
+  int extras = 0;
+  r = Query(db, "SELECT type, sql FROM sqlite_master WHERE tbl_name = 'preferences'", [&](sqlite3_stmt* s) {
+    const std::string type = ColumnText(s, 0);
+    if (type == "table") sql = ColumnText(s, 1);
+    else if (type == "trigger" || (type == "index" && sqlite3_column_type(s, 1) != SQLITE_NULL)) ++extras;
+    return LoadResult{};
+  });
+  if (r.outcome != Outcome::Ok) return r;
+  if (sql != kCreateTable) return {Outcome::Damaged, "preferences table is declared as '" + sql + "', not as the store declares it"};
+  if (extras > 0) return {Outcome::Damaged, "preferences table has triggers or indexes the store did not make"};
   return {};
 }
 
@@ -182,6 +196,8 @@ using Values = std::map<std::string, PreferenceStore::Value, std::less<>>;
 // The rows of the preferences table; a row of a type the store does not write makes the file damaged.
 LoadResult ReadRows(sqlite3* db, Values& values) {
   return Query(db, "SELECT key, type, value FROM preferences", [&](sqlite3_stmt* s) -> LoadResult {
+    // Keys are written as text; a blob key reads as the same bytes but never matches a written one.
+    if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return {Outcome::Damaged, "a key that is not text"};
     std::string key = ColumnText(s, 0);
     const std::string type = ColumnText(s, 1);
     const int storage = sqlite3_column_type(s, 2);

@@ -216,6 +216,25 @@ const Damage kDamages[] = {
      }},
     {"KeyUniqueOnlyWithType",
      [](const fs::path& f) { RawSql(f, "CREATE TABLE preferences (key TEXT, type TEXT, value, UNIQUE (key, type))"); }},
+    // Writes to "a" would update the row of "A", and every key read back as another's.
+    {"KeyWithoutCase",
+     [](const fs::path& f) {
+       RawSql(f, "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE, type TEXT NOT NULL, value);"
+                 "INSERT INTO preferences VALUES ('A', 'integer', 1)");
+     }},
+    {"Trigger",
+     [](const fs::path& f) {
+       RawSql(f, "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL,"
+                 " type TEXT NOT NULL CHECK (type IN ('integer', 'text')), value NOT NULL);"
+                 "CREATE TRIGGER t AFTER UPDATE ON preferences BEGIN DELETE FROM preferences; END");
+     }},
+    // A blob key reads as its bytes but a save writes a text key beside it (found by fuzzing).
+    {"BlobKey",
+     [](const fs::path& f) {
+       RawSql(f, "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL,"
+                 " type TEXT NOT NULL CHECK (type IN ('integer', 'text')), value NOT NULL);"
+                 "INSERT INTO preferences VALUES (x'', 'text', 'old')");
+     }},
     // Shorter than a database header: SQLite alone would take it for an empty database.
     {"OneByte", [](const fs::path& f) { WriteBytes(f, "x"); }},
     {"HalfAHeader", [](const fs::path& f) { WriteBytes(f, "SQLite for"); }},

@@ -107,14 +107,14 @@ void BotGame::Act() {
 
 void BotGame::ActOnAd() {
   std::uniform_real_distribution<double> chance(0, 1);
-  const platform::AdMediationService& ads = ads();
-  const bool close = ads.showing() == platform::AdMediationService::Showing::Interstitial
+  const platform::AdMediationService& service = ads();
+  const bool close = service.showing() == platform::AdMediationService::Showing::Interstitial
                          ? chance(rng_) < 0.05
-                         : (ads.videoFinished() ? chance(rng_) < 0.2 : chance(rng_) < 0.002);
+                         : (service.videoFinished() ? chance(rng_) < 0.2 : chance(rng_) < 0.002);
   if (!close) return;
-  const bool watched = ads.videoFinished();
+  const bool watched = service.videoFinished();
   const char* button =
-      ads.showing() == platform::AdMediationService::Showing::Interstitial ? "testAdCloseBtn" : "testVideoCloseBtn";
+      service.showing() == platform::AdMediationService::Showing::Interstitial ? "testAdCloseBtn" : "testVideoCloseBtn";
   if (ui().TryClick(button) == platform::ui::UiSystem::ClickResult::Clicked && watched) ++stats_.videosWatched;
 }
 
