@@ -46,6 +46,16 @@ platform::ui::UiSystem& BotGame::ui() { return parts_->host->ui(); }
 void BotGame::SetFill(const platform::AdFill& fill) { ads().SetFill(fill); }
 const std::string& BotGame::scene() { return runtime().scenes().ActiveSceneName(); }
 
+std::string BotGame::Situation() {
+  std::string text = scene();
+  if (const Tarquel::IngameManager* session = Tarquel::IngameManager::Instance())
+    text += std::string(" ") + Tarquel::IngameStateName(session->IngameState());
+  if (const Tarquel::PlayerController* piece = Tarquel::PlayerController::Instance())
+    text += std::string(" ") + Tarquel::PlayerStateName(piece->PlayerState()) + " push " + std::to_string(piece->PushForce());
+  const char* shown[] = {"none", "interstitial", "video"};
+  return text + " ad:" + shown[static_cast<int>(ads().showing())];
+}
+
 void BotGame::Frame() {
   parts_->host->Step();
   ++stats_.frames;
@@ -135,9 +145,9 @@ void BotGame::ActInPlay() {
     // Coins picked up on the way, as a coin adds itself.
     Tarquel::ServicesManager::Instance()->CoinManager().AddCollectedCoins(
         std::uniform_int_distribution<int>(1, 4)(rng_));
-  } else if (pick < 0.9 && piece != nullptr && piece->PlayerState() == Tarquel::Player_Living &&
-             piece->PushForce() == 0) {
-    // Aim from the piece and let go a few frames later: a real launch through the pointer.
+  } else if (pick < 0.9 && piece != nullptr && piece->PlayerState() == Tarquel::Player_Living) {
+    // Aim from the piece and let go a few frames later: a real launch through the pointer. The
+    // piece takes it only when it is ready (a stopped piece keeps a little speed and is ready).
     platform::Camera* camera = platform::Camera::main(runtime());
     if (camera == nullptr) return;
     const platform::Vector3 at = camera->WorldToScreenPoint(piece->transform().position());

@@ -60,6 +60,9 @@ class BotGame {
   const BotStats& stats() const { return stats_; }
   /// The active scene's name.
   const std::string& scene();
+  /// Where the bot stands: scene, session and piece states, and the ad showing, e.g.
+  /// "Ingame Ingame_Playing Player_Living ad:none".
+  std::string Situation();
 
  private:
   struct Parts;

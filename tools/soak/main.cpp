@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
   const char* fills[] = {"always", "never", "delay:3", "always", "delay:0.5"};
   const long segment = std::max(1L, frames / 20);  // the fill changes twenty times over the run
   long baseKb = -1, peakKb = 0;
-  std::printf("%10s %8s %10s %9s %7s %7s %7s %8s  %s\n", "frames", "fps", "rss_kb", "levels", "overs", "videos", "scenes",
-              "launches", "fill");
+  std::printf("%10s %8s %10s %9s %7s %7s %7s %8s  %-9s %s\n", "frames", "fps", "rss_kb", "levels", "overs", "videos",
+              "scenes", "launches", "fill", "scene");
   auto lastAt = std::chrono::steady_clock::now();
   const auto startAt = lastAt;
   long lastFrame = 0;
@@ -88,8 +88,9 @@ int main(int argc, char** argv) {
       // Memory is judged from the end of the first report on: content, pools and caches are made by then.
       if (baseKb < 0) baseKb = rss;
       const bot::BotStats& s = game.stats();
-      std::printf("%10ld %8.0f %10ld %9d %7d %7d %7d %8d  %s\n", f, static_cast<double>(f - lastFrame) / seconds, rss,
-                  s.levelsCompleted, s.gameOvers, s.videosWatched, s.sceneChanges, s.launches, fills[fill]);
+      std::printf("%10ld %8.0f %10ld %9d %7d %7d %7d %8d  %-9s %s\n", f, static_cast<double>(f - lastFrame) / seconds, rss,
+                  s.levelsCompleted, s.gameOvers, s.videosWatched, s.sceneChanges, s.launches, fills[fill],
+                  game.Situation().c_str());
       std::fflush(stdout);
       lastAt = now;
       lastFrame = f;
