@@ -105,7 +105,7 @@ TEST_F(LifecycleTest, ImmediateDestructionEndsTheTreeInTheCall) {
 
 // Made and destroyed in one frame after its starts ran (found by the soak, after some 50 000 frames
 // of play): the object is freed at the frame's end and the next frame's starts must not read it.
-struct MakesAndDestroys : Component {
+struct MakesAndDestroys : ComponentT<MakesAndDestroys> {
   Journal* journal = nullptr;
   bool destroyComponentOnly = false;
   void Update() override {
