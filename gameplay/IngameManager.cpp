@@ -15,6 +15,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderFields.h"
+// Calls back up to the screens, as the game's design has it: the scene's controlling component
+// reports its start to the screen manager, and the session shows its progress on the playing screen.
 #include "screens/PlayingViewController.h"
 #include "screens/ViewManager.h"
 #include "services/AdManager.h"
@@ -31,7 +33,7 @@ Tarquel::EnvironmentType IngameManager::environmentType_ = GREEN;
 StaticEvent<Tarquel::IngameState> IngameManager::GameStateChanged;
 
 void IngameManager::Describe(platform::Fields<IngameManager>& f) {
-  f("testingLevel", &IngameManager::testingLevel)("reviveWaitTime", &IngameManager::reviveWaitTime)(
+  f("testingLevel", &IngameManager::testingLevel, {.min = 0})("reviveWaitTime", &IngameManager::reviveWaitTime, {.min = 0})(
       "listLevelConfig", &IngameManager::listLevelConfig)("groundTopMeshFilter", &IngameManager::groundTopMeshFilter)(
       "groundTopMeshRenderer", &IngameManager::groundTopMeshRenderer)(
       "groundBottomMeshFilter", &IngameManager::groundBottomMeshFilter)(
@@ -53,10 +55,18 @@ SoundManager& Sound() { return ServicesManager::Instance()->SoundManager(); }
 }  // namespace
 
 const LevelConfig* IngameManager::ChooseLevel(int level) {
-  for (const LevelConfig& config : listLevelConfig)
+  int lastAuthored = 0;
+  for (const LevelConfig& config : listLevelConfig) {
     if (config.levelNumber == level && !config.listDominoPackTemplate.empty()) return &config;
-  // Past the last authored level (the saved level has no upper bound), the authored levels come
-  // round again, so a player who has seen them all still gets a fresh order of real levels.
+    if (!config.listDominoPackTemplate.empty()) lastAuthored = std::max(lastAuthored, config.levelNumber);
+  }
+  // Past the last authored level (the saved level has no upper bound) the levels are generated
+  // from proven pack variations, the same for a number on every machine.
+  if (endlessLevels != nullptr && level > lastAuthored) {
+    generatedLevel_ = endlessLevels->Generate(runtime(), level, level - lastAuthored);
+    if (!generatedLevel_.listDominoPackTemplate.empty()) return &generatedLevel_;
+  }
+  // Without proven variations the authored levels come round again, so a player still gets real levels.
   std::vector<const LevelConfig*> playable;
   for (const LevelConfig& config : listLevelConfig)
     if (!config.listDominoPackTemplate.empty()) playable.push_back(&config);
@@ -275,6 +285,7 @@ void IngameManager::WriteReport(nlohmann::json& state) const {
   state["currentSolvedDominoPack"] = currentSolvedDominoPack_;
   state["totalDominoPack"] = totalDominoPack_;
   state["currentDominoTile"] = currentDominoTile_;
+  state["currentDominoPack"] = currentDominoPackControl ? currentDominoPackControl->gameObject().name() : "";
   state["isRevived"] = isRevived_;
   state["dominoFallingForce"] = dominoFallingForce_;
   state["environment"] = EnvironmentTypeName(environmentType_);
