@@ -203,7 +203,7 @@ int RunGame(const Options& options) {
       exitCode = 1;
     }
   } else if (options.headless) {
-    std::cout << BuildReport(runtime, host.store()).dump(2) << '\n';
+    std::cout << ReportText(BuildReport(runtime, host.store())) << '\n';
   }
   return exitCode;
 }

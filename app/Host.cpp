@@ -107,6 +107,7 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
   if (auto overlay = platform::CreateLeaderboardsOverlay(runtime.persistentScene()); !overlay)
     return HostError{1, overlay.error().message};
   runtime.onSuspend.push_back([store = &h.store()] {
+    if (!store->CanSave()) return;  // said once, when the store opened
     if (auto s = store->Save(); !s) platform::LogError(s.error().message);
   });
 

@@ -1,6 +1,8 @@
 #include "app/Script.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -51,8 +53,13 @@ platform::Result<std::vector<ScriptEvent>> ParseScript(std::string_view text, co
       if (ev.kind != ScriptEvent::Kind::PointerUp) {
         if (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number())
           return fail("pointer " + kind + " needs numbers \"x\" and \"y\"");
-        ev.x = e["x"].get<float>();
-        ev.y = e["y"].get<float>();
+        // Any position a float holds is played (far off the screen too); one past it is refused.
+        const double x = e["x"].get<double>(), y = e["y"].get<double>();
+        const double limit = std::numeric_limits<float>::max();
+        if (!(std::fabs(x) <= limit) || !(std::fabs(y) <= limit))
+          return fail("pointer " + kind + ": \"x\" and \"y\" must lie within +-3.4e38");
+        ev.x = static_cast<float>(x);
+        ev.y = static_cast<float>(y);
       }
     } else if (click) {
       if (!e["click"].is_string() || e["click"].get<std::string>().empty()) return fail("\"click\" needs an element name");

@@ -20,7 +20,9 @@
 #include "screens/PlayingViewController.h"
 #include "screens/ViewManager.h"
 #include "services/AdManager.h"
+#include "platform/core/Saturate.h"
 #include "services/PreferenceKey.h"
+#include "services/SavedLevel.h"
 #include "services/Preferences.h"
 #include "services/ServicesManager.h"
 
@@ -84,7 +86,7 @@ void IngameManager::Start() {
 
   platform::PreferenceStore& store = Preferences(*this);
   if (!store.HasKey(PreferenceKey::SAVED_LEVEL_PPK)) store.SetInt(PreferenceKey::SAVED_LEVEL_PPK, 1);
-  const int level = testingLevel != 0 ? testingLevel : store.GetInt(PreferenceKey::SAVED_LEVEL_PPK, 1);
+  const int level = testingLevel != 0 ? testingLevel : SavedLevel(store);
   const LevelConfig* config = ChooseLevel(level);
   playedLevel_ = level;
 
@@ -192,6 +194,10 @@ void IngameManager::Revive() {
 void IngameManager::GameOver() {
   SetIngameState(Ingame_GameOver);
   StartCoroutine(CRStopBGMusic(0));
+  // The run's end is a moment the player may close the game at: what changed goes to disk now
+  // (the saved level created at the start, among others).
+  platform::PreferenceStore& store = Preferences(*this);
+  if (store.HasUnsavedChanges()) SaveNow(store, "the preferences at game over");
 }
 
 void IngameManager::CompletedLevel() {
@@ -202,7 +208,11 @@ void IngameManager::CompletedLevel() {
     if (effect) effect->Play();
   if (testingLevel == 0) {
     platform::PreferenceStore& store = Preferences(*this);
-    store.SetInt(PreferenceKey::SAVED_LEVEL_PPK, store.GetInt(PreferenceKey::SAVED_LEVEL_PPK, 0) + 1);
+    // Read as at the start, so the level advances from the one that was played; it stops at the
+    // largest level instead of wrapping. It reaches the disk now: a level pays no coins, so no
+    // coin save would carry it, and a kill before the exit must not take it back.
+    store.SetInt(PreferenceKey::SAVED_LEVEL_PPK, platform::SaturatingAdd(SavedLevel(store), 1));
+    SaveNow(store, "the completed level");
   }
 }
 

@@ -1,6 +1,10 @@
 #include "gameplay/PlayerController.h"
 
 #include "gameplay/SceneSingleton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "gameplay/DominoTileController.h"
@@ -28,6 +32,10 @@ StaticEvent<Tarquel::PlayerState> PlayerController::PlayerStateChanged;
 
 namespace {
 constexpr size_t kMaxFolds = 64;  // a ray that keeps hitting at distance 0 would never use up its length
+// The work of one preview is bounded whatever the pointer says: a drag across a whole phone screen
+// gives a path of about 100 units, so the path is cut at 150 and never shows more than 512 markers.
+constexpr float kMaxPreviewLength = 150;
+constexpr size_t kMaxMarkers = 512;
 SoundManager& Sound() { return ServicesManager::Instance()->SoundManager(); }
 void ShowStopButton(bool shown) {
   if (OnlyForThisButton* button = OnlyForThisButton::instance()) button->SetBouncingBtnEnabled(shown);
@@ -94,6 +102,8 @@ void PlayerController::GameManager_GameStateChanged(Tarquel::IngameState state) 
 void PlayerController::HideMarkers() {
   for (auto& marker : listMarker)
     if (marker) marker->SetActive(false);
+  markerCursor_ = 0;
+  markersLaid_ = 0;
 }
 
 void PlayerController::PlayerLiving() {
@@ -142,8 +152,12 @@ void PlayerController::Update() {
   } else if (held) {
     const glm::vec2 pointer = in.pointerPosition();
     const platform::Vector3 w = camera->ScreenToWorldPoint(platform::Vector3(pointer.x, pointer.y, 10.0f));
-    currentPos_ = platform::Vector3(w.x, firstPos_.y, w.z);
-    forceDir_ = platform::Normalize(firstPos_ - currentPos_);
+    const platform::Vector3 aimed(w.x, firstPos_.y, w.z);
+    // A pointer so far off the screen that the aim is no longer a number keeps the last aim.
+    if (std::isfinite(glm::distance(firstPos_, aimed))) {
+      currentPos_ = aimed;
+      forceDir_ = platform::Normalize(firstPos_ - currentPos_);
+    }
     CreateTrajectories(glm::distance(firstPos_, currentPos_) * forceFactor * dt);
   }
 
@@ -152,6 +166,9 @@ void PlayerController::Update() {
     transform().SetForward(forceDir_);
     isPushed_ = true;
     pushForce_ = glm::distance(firstPos_, currentPos_) * forceFactor * dt;
+    // Any finite speed leaves the field in one frame and is stopped there; an infinite one would
+    // turn the piece's rotation into NaN.
+    if (!std::isfinite(pushForce_)) pushForce_ = std::numeric_limits<float>::max();
     ShowStopButton(true);
   } else if (!up && !isPushed_) {
     return;
@@ -219,6 +236,8 @@ platform::Task PlayerController::CRPlayParticleAndResetPosition() {
 
 void PlayerController::CreateTrajectories(float length) {
   HideMarkers();
+  if (!(length > 0)) length = 0;  // NaN as well
+  length = std::min(length, kMaxPreviewLength);
   points_.clear();
   points_.push_back(transform().position());
   platform::Vector3 d = forceDir_;
@@ -246,7 +265,7 @@ void PlayerController::CreateMarkers(const platform::Vector3& startPos, const pl
   const int n = static_cast<int>(std::floor(distance / spacing));
   if (n < 1) return;
   const platform::Vector3 u = platform::Normalize(endPos - startPos);
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && markersLaid_ < kMaxMarkers; ++i, ++markersLaid_) {
     const platform::Vector3 position = startPos + (u * spacing) * static_cast<float>(i);
     platform::GameObject* marker = GetExistingMarkerObject();
     if (marker == nullptr) {
@@ -259,8 +278,12 @@ void PlayerController::CreateMarkers(const platform::Vector3& startPos, const pl
 }
 
 platform::GameObject* PlayerController::GetExistingMarkerObject() {
-  for (auto& marker : listMarker)
+  // Markers before the cursor were shown since the last hiding, so the first hidden one lies at or
+  // after it: one preview walks the list once, not once per marker.
+  for (; markerCursor_ < listMarker.size(); ++markerCursor_) {
+    const auto& marker = listMarker[markerCursor_];
     if (marker && !marker->activeInHierarchy()) return marker.get();
+  }
   return nullptr;
 }
 

@@ -83,6 +83,8 @@ class PlayerController : public platform::ComponentT<PlayerController> {
   bool isPushed_ = true;
   uint64_t subscription_ = 0;
   std::vector<platform::Vector3> points_;  // the preview's working list, kept to avoid allocating
+  size_t markerCursor_ = 0;  // every marker before it has been shown since the last hiding
+  size_t markersLaid_ = 0;   // markers shown since the last hiding, against the preview's bound
 };
 
 }  // namespace Tarquel

@@ -111,14 +111,15 @@ void EndGameViewController::ClaimBtn() {
   ViewManager::Instance->PlayClickButtonSound();
   midBarCanvasGroup->gameObject().SetActive(false);
   ServicesManager& hub = Hub();
-  // What the collected label shows now: a doubling still counting up is claimed only so far.
-  hub.RewardCoinManager().RewardTotalCoins(hub.CoinManager().CollectedCoins(), 0.3f);
+  // The run's coins as they will end: a doubling still counting up is claimed whole, since the
+  // label goes on counting to that amount and shows it as the run's coins.
+  hub.RewardCoinManager().RewardTotalCoins(hub.CoinManager().StoredCollectedCoins(), 0.3f);
 }
 
 void EndGameViewController::DoubleCoinsBtn() {
   ViewManager::Instance->PlayClickButtonSound();
   doubleCoinsBtn->SetActive(false);
-  Hub().AdManager().ShowRewardedVideoAd();
+  Hub().AdManager().ShowRewardedVideoAd(RewardedVideoPurpose::DoubleCoins);
 }
 
 void EndGameViewController::PlayBtn() {

@@ -36,7 +36,8 @@ class EndGameViewController : public platform::ComponentT<EndGameViewController>
   /// Puts every animated element back at its hidden place, ready for the next OnShow.
   void OnDisable() override;
 
-  /// Adds the run's coins as they read at the press to the total, 0.3 s (scaled) later.
+  /// Adds the run's coins to the total, 0.3 s (scaled) later: all of them, including those of a
+  /// doubling that is still counting up.
   void ClaimBtn();
   /// Asks for a rewarded video; the ad service doubles the run's coins when it was watched.
   void DoubleCoinsBtn();

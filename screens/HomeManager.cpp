@@ -49,10 +49,11 @@ void HomeManager::Start() {
 
 void HomeManager::ApplyFirstRunLevelRule() {
   platform::PreferenceStore& store = Preferences(*this);
-  // Not written to disk here: the store writes itself at exit or suspension, like every other
-  // write that is not something the player earned.
-  if (store.GetInt(PreferenceKey::SAVED_LEVEL_PPK, kFreshLevel) == kFreshLevel)
+  // The saved level is progress: written to disk with the change, like every change of it.
+  if (store.GetInt(PreferenceKey::SAVED_LEVEL_PPK, kFreshLevel) == kFreshLevel) {
     store.SetInt(PreferenceKey::SAVED_LEVEL_PPK, kFirstLevel);
+    if (platform::Status s = store.Save(); !s) platform::LogError(s.error().message);
+  }
 }
 
 void HomeManager::DressEnvironment() {

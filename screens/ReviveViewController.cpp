@@ -100,7 +100,7 @@ platform::Task ReviveViewController::CRScaleReviveButton() {
 
 void ReviveViewController::ReviveBtn() {
   ViewManager::Instance->PlayClickButtonSound();
-  ServicesManager::Instance()->AdManager().ShowRewardedVideoAd();
+  ServicesManager::Instance()->AdManager().ShowRewardedVideoAd(RewardedVideoPurpose::Revive);
 }
 
 void ReviveViewController::CloseReviveViewBtn() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
 # every test through CTest. Rendering tests need a display: Xvfb is started when there is none.
+# Then every reader of outside input is fuzzed for a few seconds (clang's libFuzzer, build/fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,3 +14,6 @@ if [ -z "${DISPLAY:-}" ]; then
 else
   "${ctest_command[@]}"
 fi
+
+# A short run from the corpora the earlier runs grew; tools/fuzz_long/fuzz_long.sh is the long one.
+scripts/fuzz.sh --seconds 10 --jobs "$jobs"

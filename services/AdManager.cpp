@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 // Calls back up, as the game's design has it: a watched video grants the session its revive, and a
 // showing ad hides the playing screen's stop-bouncing button.
@@ -160,6 +161,18 @@ bool AdManager::IsRewardedVideoAdReady() {
 }
 
 void AdManager::ShowRewardedVideoAd() {
+  IngameManager* session = IngameManager::Instance();
+  if (runtime().scenes().ActiveSceneName() == "Home") {
+    ShowRewardedVideoAd(RewardedVideoPurpose::FreeCoins);
+  } else if (session != nullptr && session->IngameState() == Ingame_Revive) {
+    ShowRewardedVideoAd(RewardedVideoPurpose::Revive);
+  } else {
+    ShowRewardedVideoAd(RewardedVideoPurpose::DoubleCoins);
+  }
+}
+
+void AdManager::ShowRewardedVideoAd(RewardedVideoPurpose purpose) {
+  pendingReward_ = RewardRequest{purpose, ServicesManager::Instance()->CoinManager().CollectedRun()};
   MediationAdController& controller = Required(mediationAdController);
   // Started on the controller, so the wait belongs to the hub's object like the video's outcome.
   controller.StartCoroutine(controller.CRShowRewardedVideo(showingRewardedVideoAdDelay));
@@ -174,21 +187,33 @@ void AdManager::OnRewardedVideoClosed(bool isFinishedVideo) {
 void AdManager::Update() {
   if (!isCalledback) return;
   isCalledback = false;
-  const std::string& scene = runtime().scenes().ActiveSceneName();
   if (!isRewarded) return;
+  // One video, one payout: a second outcome without a new request pays nothing.
+  if (const std::optional<RewardRequest> request = std::exchange(pendingReward_, std::nullopt)) PayReward(*request);
+}
+
+void AdManager::PayReward(const RewardRequest& request) {
   ServicesManager& hub = *ServicesManager::Instance();
-  if (scene == "Home") {
-    // The daily reward's free coins: a multiple of 5 from the range.
-    const int32_t drawn = runtime().Get<platform::Random>()->Range(minRewardedCoins, maxRewardedCoins);
-    hub.RewardCoinManager().RewardTotalCoins(drawn / 5 * 5, rewardDelay);
-    return;
-  }
-  IngameManager* session = IngameManager::Instance();
-  if (session != nullptr && session->IngameState() == Ingame_Revive) {
-    session->SetContinueGame();
-  } else {
-    // The end-of-level offer: the run's coins once more.
-    hub.RewardCoinManager().RewardCollectedCoins(hub.CoinManager().CollectedCoins(), rewardDelay);
+  switch (request.purpose) {
+    case RewardedVideoPurpose::FreeCoins: {
+      // The daily reward's free coins: a multiple of 5 from the range.
+      const int32_t drawn = runtime().Get<platform::Random>()->Range(minRewardedCoins, maxRewardedCoins);
+      hub.RewardCoinManager().RewardTotalCoins(drawn / 5 * 5, rewardDelay);
+      return;
+    }
+    case RewardedVideoPurpose::Revive: {
+      // A video that ends after the offer ran out (the run is over) grants nothing.
+      IngameManager* session = IngameManager::Instance();
+      if (session != nullptr && session->IngameState() == Ingame_Revive) session->SetContinueGame();
+      return;
+    }
+    case RewardedVideoPurpose::DoubleCoins: {
+      // The run's coins once more, as they will end; none once a new run has started.
+      CoinManager& coins = hub.CoinManager();
+      if (coins.CollectedRun() == request.collectedRun)
+        hub.RewardCoinManager().RewardCollectedCoins(coins.StoredCollectedCoins(), rewardDelay);
+      return;
+    }
   }
 }
 

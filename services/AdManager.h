@@ -2,12 +2,18 @@
 // The ad service on the hub: counts the in-game session's state changes and requests an
 // interstitial whenever a configured count runs out; tells whether a rewarded video is ready;
 // starts rewarded videos; and, in the frame after a video was watched to the end, pays the free
-// coins (home scene), grants the revive (session in Ingame_Revive) or doubles the run's coins.
+// coins, grants the revive or doubles the run's coins.
+//
+// What a video pays is fixed when it is asked for, not read from the scene in which it ends: a
+// video asked for on the end screen may finish after the player has gone home, and must still be
+// the doubling it was asked for (never the home screen's free coins). A revive pays only while its
+// offer stands, and a doubling only while its run's coins are still the run's.
 //
 // Everything that touches an actual ad goes through MediationAdController; the counts live in
 // memory on the hub, so they carry over from scene to scene and restart with the application.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -23,6 +29,13 @@
 #include "services/MediationAdController.h"
 
 namespace Tarquel {
+
+/// What a rewarded video was asked for.
+enum class RewardedVideoPurpose {
+  FreeCoins,    ///< the daily reward's free coins (home scene)
+  Revive,       ///< the revive offer of a failed run
+  DoubleCoins,  ///< the end screen's doubling of the run's coins
+};
 
 /// The authored part of AdManager (pacing rules and payouts), as read from the pacing file; the
 /// hub builder copies it onto the service.
@@ -63,7 +76,10 @@ class AdManager : public platform::ComponentT<AdManager>, public AdManagerSettin
   /// Asked by the session's fall check, the end-of-level screen and the daily reward panel.
   bool IsRewardedVideoAdReady();
   /// Starts the video after showingRewardedVideoAdDelay, always through MediationAdController,
-  /// without asking whether one is ready.
+  /// without asking whether one is ready; a video watched to the end pays what `purpose` says.
+  void ShowRewardedVideoAd(RewardedVideoPurpose purpose);
+  /// As above, with the purpose read from the game at the moment of the request: free coins in
+  /// the home scene, the revive while the session offers one, else the doubling.
   void ShowRewardedVideoAd();
   /// Records a closed video's outcome for the next Update and hides the stop-bouncing button.
   void OnRewardedVideoClosed(bool isFinishedVideo);
@@ -80,7 +96,15 @@ class AdManager : public platform::ComponentT<AdManager>, public AdManagerSettin
   void FillCounts();
   void RequestInterstitial(const InterstitialAdConfig& config);
 
+  struct RewardRequest {
+    RewardedVideoPurpose purpose;
+    uint32_t collectedRun;  // the run whose coins a doubling doubles
+  };
+  void PayReward(const RewardRequest& request);
+
   StaticEvent<Tarquel::IngameState>::Token subscription_ = 0;
+  /// The last video asked for, until its outcome is handled.
+  std::optional<RewardRequest> pendingReward_;
   bool countsFilled_ = false;
 };
 

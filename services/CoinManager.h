@@ -24,7 +24,14 @@
 // amount is never persisted: it only describes the picture on screen.
 //
 // CollectedCoins follows the same scheme in memory, so overlapping counts on it keep every coin too.
+// A new run (ResetCollectedCoins) drops the counts of the previous run's coins: they belong to a run
+// that has ended, and the new one starts from zero.
+//
+// Balances may be driven to the limits of 32 bits from outside (the command line, a damaged store):
+// every change stops at the limit instead of wrapping.
 #include <cstdint>
+
+#include "platform/core/Saturate.h"
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Component.h"
@@ -53,35 +60,48 @@ class CoinManager : public platform::ComponentT<CoinManager> {
   void SetTotalCoins(int32_t amount);
 
   /// Coins picked up in this run as the screens show them; never persisted.
-  int32_t CollectedCoins() const { return collectedCoins_ - heldCollectedCoins_; }
-  void AddCollectedCoins(int32_t amount) { collectedCoins_ += amount; }
-  void RemoveCollectedCoins(int32_t amount) { collectedCoins_ -= amount; }
+  int32_t CollectedCoins() const { return platform::SaturateToInt32(collectedCoins_ - heldCollectedCoins_); }
+  void AddCollectedCoins(int32_t amount) { collectedCoins_ = platform::SaturatingAdd(collectedCoins_, amount); }
+  void RemoveCollectedCoins(int32_t amount) { collectedCoins_ = platform::SaturatingAdd(collectedCoins_, -int64_t{amount}); }
   /// As SetTotalCoins, for the coins of the run.
-  void SetCollectedCoins(int32_t amount) { collectedCoins_ = amount + heldCollectedCoins_; }
-  /// CollectedCoins = 0, at the start of each in-game scene; coins of running counts still arrive.
-  void ResetCollectedCoins() { SetCollectedCoins(0); }
+  void SetCollectedCoins(int32_t amount) { collectedCoins_ = platform::SaturateToInt32(amount + heldCollectedCoins_); }
+  /// CollectedCoins = 0, at the start of each in-game scene; counts of the ended run's coins stop.
+  void ResetCollectedCoins() {
+    collectedCoins_ = 0;
+    heldCollectedCoins_ = 0;
+    ++collectedRun_;
+  }
+  /// Changes at every ResetCollectedCoins: tells a count or a reward which run's coins it is for.
+  uint32_t CollectedRun() const { return collectedRun_; }
 
   // Counting, for RewardCoinManager only (see the top of this file).
-  /// Stores balance + amount now and holds `amount` back from TotalCoins until revealed.
-  void CommitTotalCoins(int32_t amount);
+  /// Stores balance + amount now (stopping at the limits) and holds what was added back from
+  /// TotalCoins until revealed; returns what was added.
+  int64_t CommitTotalCoins(int64_t amount);
   /// Shows `coins` more of the held-back amount (negative for a count down).
-  void RevealTotalCoins(int32_t coins) { heldTotalCoins_ -= coins; }
+  void RevealTotalCoins(int64_t coins) { heldTotalCoins_ -= coins; }
   /// Coins committed to the store but not yet shown by TotalCoins.
-  int32_t HeldTotalCoins() const { return heldTotalCoins_; }
-  void CommitCollectedCoins(int32_t amount) {
-    collectedCoins_ += amount;
-    heldCollectedCoins_ += amount;
+  int64_t HeldTotalCoins() const { return heldTotalCoins_; }
+  /// As CommitTotalCoins, for the coins of the run.
+  int64_t CommitCollectedCoins(int64_t amount) {
+    const int32_t before = collectedCoins_;
+    collectedCoins_ = platform::SaturatingAdd(collectedCoins_, amount);
+    const int64_t added = int64_t{collectedCoins_} - before;
+    heldCollectedCoins_ += added;
+    return added;
   }
-  void RevealCollectedCoins(int32_t coins) { heldCollectedCoins_ -= coins; }
-  /// Every coin of the run, counts included.
+  void RevealCollectedCoins(int64_t coins) { heldCollectedCoins_ -= coins; }
+  /// Every coin of the run, counts included: what the run's coins will be once the counts end.
   int32_t StoredCollectedCoins() const { return collectedCoins_; }
 
   void WriteReport(nlohmann::json& state) const override;
 
  private:
   int32_t collectedCoins_ = 0;
-  int32_t heldTotalCoins_ = 0;
-  int32_t heldCollectedCoins_ = 0;
+  // Held-back sums are wider than a balance: counts up and down may overlap near the limits.
+  int64_t heldTotalCoins_ = 0;
+  int64_t heldCollectedCoins_ = 0;
+  uint32_t collectedRun_ = 0;
 };
 
 }  // namespace Tarquel

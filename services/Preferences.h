@@ -19,8 +19,10 @@ inline platform::PreferenceStore& Preferences(const platform::Component& compone
 }
 
 /// Asks the store to write itself to disk now. A failure is logged with `what` was being written
-/// and the game plays on with the change in memory (the store retries at its next save).
+/// and the game plays on with the change in memory (the store retries at its next save). A store
+/// that cannot be written at all said so when it opened, and is not asked.
 inline void SaveNow(platform::PreferenceStore& store, std::string_view what) {
+  if (!store.CanSave()) return;
   if (platform::Status saved = store.Save(); !saved)
     platform::LogError(std::string(what) + " not written to disk: " + saved.error().message);
 }

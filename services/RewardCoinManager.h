@@ -39,7 +39,7 @@ class RewardCoinManager : public platform::ComponentT<RewardCoinManager> {
   platform::Task CRRemoveCollectedCoins(float delay);
   platform::Task CRSaveAtEndOfFrame();
 
-  platform::Task CRCountTotalCoins(int32_t amount, float delay);
+  platform::Task CRCountTotalCoins(int64_t amount, float delay);
   void PlayRewardedSound() const;
   /// Writes the store at the end of this frame, together with what the caller stores in this step.
   void SaveAtEndOfFrame();

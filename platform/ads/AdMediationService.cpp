@@ -31,6 +31,11 @@ void AdMediationService::SetConsent(bool consent) {
   store_.SetInt(kConsentKey, consent ? 1 : 0);
 }
 
+void AdMediationService::SetFill(AdFill fill) {
+  fill_ = fill;
+  StartLoading();
+}
+
 void AdMediationService::StartLoading() { loadedAt_ = time_.realtimeSinceStartup() + fill_.delaySeconds; }
 
 void AdMediationService::Initialize() {

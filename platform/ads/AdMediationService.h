@@ -37,6 +37,9 @@ class AdMediationService {
 
   /// Starts loading both kinds of ad (a Delayed fill counts its delay from here).
   void Initialize();
+  /// Serves later requests with `fill` (tools that play through several fills); a Delayed fill
+  /// counts its delay from here.
+  void SetFill(AdFill fill);
   bool initialized() const { return initialized_; }
   bool IsInterstitialAvailable() const;
   bool IsRewardedVideoAvailable() const;

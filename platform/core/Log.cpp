@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/core/TextBytes.h"
+
 namespace platform {
 namespace {
 
@@ -21,8 +23,10 @@ const char* LevelName(LogLevel level) {
 // can come from code that holds no runtime (loaders, tools, a runtime's own destructor), and tests
 // capture them around any such call.
 LogSink& Sink() {
+  // Messages quote outside text (store keys, file names) that may hold any bytes.
   static LogSink sink = [](LogLevel level, std::string_view message) {
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    const std::string line = EscapeForLog(message);
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
   };
   return sink;
 }

@@ -183,6 +183,7 @@ void Runtime::Destroy(GameObject& object) {
     for (auto& c : o->components_) {
       tasks_.StopOwnedBy(c.get());
       UnregisterFromUpdate(*c);
+      DropFromStartQueue(*c);
       c->Kill();
     }
   }
@@ -198,6 +199,7 @@ void Runtime::Destroy(Component& component) {
     UnregisterFromUpdate(component);
     component.OnDisable();
   }
+  DropFromStartQueue(component);
   component.Kill();
   if (component.awoken_) component.OnDestroy();
   auto& list = owner.components_;
@@ -221,6 +223,14 @@ void Runtime::UnregisterFromUpdate(Component& c) {
   updaters_[static_cast<size_t>(c.updateSlot_)] = nullptr;
   c.updateSlot_ = -1;
   ++updaterHoles_;
+}
+
+void Runtime::DropFromStartQueue(Component& c) {
+  // A component queued after this frame's starts and destroyed in the same frame is freed at its
+  // end, before the next frame's starts would read the queue.
+  if (!c.queuedForStart_) return;
+  c.queuedForStart_ = false;
+  std::erase(startQueue_, &c);
 }
 
 void Runtime::QueueStart(Component& c) {

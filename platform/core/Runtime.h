@@ -111,6 +111,7 @@ class Runtime {
   /// Awakes and enables a copy that is active in its hierarchy.
   void WakeCopy(GameObject& copy);
   void RunStarts();
+  void DropFromStartQueue(Component& c);
   void RunUpdates();
   void FixedSteps();
   void ProcessSceneLoads();

@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstring>
+#include <fstream>
 #include <system_error>
 #include <type_traits>
 
-#include "platform/core/Log.h"
 #include "platform/store/DamagedFile.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {
@@ -29,6 +31,8 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// The SQLite siblings of a database file; they belong to it and move with it.
 
 enum class Outcome { Ok, Damaged, Unusable };
 
@@ -110,37 +114,51 @@ LoadResult CheckSchema(sqlite3* db, bool& tableExists) {
     for (const std::string& c : columns) list += (list.empty() ? "" : ", ") + c;
     return {Outcome::Damaged, "preferences table has columns (" + list + "), expected (key, type, value)"};
   }
+  // Every save is this statement; a table it cannot run on (no unique key to update by) is not ours,
+  // and taking it would lose every save of the session. Preparing it writes nothing.
+  if (Statement upsert(db, kUpsert); upsert.code() != SQLITE_OK)
+    return {Outcome::Damaged, std::string("preferences table cannot be written to: ") + sqlite3_errmsg(db)};
+  // Nor is a table of the right columns declared otherwise (a key compared without case updates
+  // another key's row), or one with triggers or indexes of its own that change or refuse writes.
+  // The store has always created its table with the same statement, which SQLite keeps verbatim.
+  std::string sql;
+  int extras = 0;
+  r = Query(db, "SELECT type, sql FROM sqlite_master WHERE tbl_name = 'preferences'", [&](sqlite3_stmt* s) {
+    const std::string type = ColumnText(s, 0);
+    if (type == "table") sql = ColumnText(s, 1);
+    else if (type == "trigger" || (type == "index" && sqlite3_column_type(s, 1) != SQLITE_NULL)) ++extras;
+    return LoadResult{};
+  });
+  if (r.outcome != Outcome::Ok) return r;
+  if (sql != kCreateTable) return {Outcome::Damaged, "preferences table is declared as '" + sql + "', not as the store declares it"};
+  if (extras > 0) return {Outcome::Damaged, "preferences table has triggers or indexes the store did not make"};
   return {};
 }
 
-// Opens and reads `file`; on failure the connection is closed and the file untouched.
-LoadResult Load(const fs::path& file, sqlite3*& dbOut, std::map<std::string, PreferenceStore::Value, std::less<>>& values) {
-  dbOut = nullptr;
-  sqlite3* db = nullptr;
-  const int openCode = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  auto fail = [&](LoadResult r) {
-    sqlite3_close_v2(db);
-    return r;
-  };
-  if (openCode != SQLITE_OK) return fail(Fail(db, openCode));
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 1000);
+// SQLite takes a file shorter than its header for an empty database and would write a new one over
+// it; any file with bytes in it must start as a database does to be read as one.
+LoadResult CheckHeader(const fs::path& file) {
+  constexpr char kMagic[] = "SQLite format 3";  // and its NUL: 16 bytes
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};  // absent (a new store) or unreadable: the open says which
+  char head[sizeof kMagic] = {};
+  in.read(head, sizeof head);
+  const std::streamsize got = in.gcount();
+  if (got == 0) return {};  // empty: a store not yet written
+  if (got < static_cast<std::streamsize>(sizeof head) || std::memcmp(head, kMagic, sizeof head) != 0)
+    return {Outcome::Damaged, got < static_cast<std::streamsize>(sizeof head)
+                                  ? "not a database (" + std::to_string(got) + " bytes, shorter than a header)"
+                                  : std::string("not a database (no SQLite header)")};
+  return {};
+}
 
-  // Everything up to the rows is read-only, so a file found damaged is moved aside exactly as it was.
-  // Corrupt pages may sit where a plain read of the table never looks; the file is small, check it all.
-  // A file that is not a database at all fails here, on reading its header.
-  std::string check;
-  LoadResult r = Query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
-    if (check.empty()) check = ColumnText(s, 0);
-    return LoadResult{};
-  });
-  if (r.outcome != Outcome::Ok) return fail(r);
-  if (check != "ok") return fail({Outcome::Damaged, "integrity check failed: " + check});
+using Values = std::map<std::string, PreferenceStore::Value, std::less<>>;
 
-  bool tableExists = false;
-  if (r = CheckSchema(db, tableExists); r.outcome != Outcome::Ok) return fail(r);
-
-  if (tableExists) r = Query(db, "SELECT key, type, value FROM preferences", [&](sqlite3_stmt* s) -> LoadResult {
+// The rows of the preferences table; a row of a type the store does not write makes the file damaged.
+LoadResult ReadRows(sqlite3* db, Values& values) {
+  return Query(db, "SELECT key, type, value FROM preferences", [&](sqlite3_stmt* s) -> LoadResult {
+    // Keys are written as text; a blob key reads as the same bytes but never matches a written one.
+    if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return {Outcome::Damaged, "a key that is not text"};
     std::string key = ColumnText(s, 0);
     const std::string type = ColumnText(s, 1);
     const int storage = sqlite3_column_type(s, 2);
@@ -156,10 +174,79 @@ LoadResult Load(const fs::path& file, sqlite3*& dbOut, std::map<std::string, Pre
     }
     return {Outcome::Damaged, "key '" + key + "' holds a value of type '" + type + "' that is not a 32-bit integer or text"};
   });
-  if (r.outcome != Outcome::Ok) {
-    values.clear();
-    return fail(r);
+}
+
+// Checks and reads an open connection up to the rows; nothing here writes.
+LoadResult CheckAndRead(sqlite3* db, bool& tableExists, Values& values) {
+  // Corrupt pages may sit where a plain read of the table never looks; the file is small, check it all.
+  // A file that is not a database at all fails here, on reading its header.
+  std::string check;
+  LoadResult r = Query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+    if (check.empty()) check = ColumnText(s, 0);
+    return LoadResult{};
+  });
+  if (r.outcome != Outcome::Ok) return r;
+  if (check != "ok") return {Outcome::Damaged, "integrity check failed: " + check};
+  if (r = CheckSchema(db, tableExists); r.outcome != Outcome::Ok) return r;
+  if (tableExists) r = ReadRows(db, values);
+  if (r.outcome != Outcome::Ok) values.clear();
+  return r;
+}
+
+// Reads a good store that cannot be written (a read-only folder or file) without writing anything.
+// A write-ahead log left by a killed run is read when SQLite can share it read-only; when it cannot
+// even make its shared-memory index, the main file alone is read.
+LoadResult LoadReadOnly(const fs::path& file, Values& values) {
+  // A file name as a URI path: the characters a URI gives meaning to are escaped.
+  std::string path;
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      path += '%';
+      path += kHex[static_cast<unsigned char>(c) >> 4];
+      path += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      path += c;
+    }
   }
+  const std::string uris[] = {"file:" + path, "file:" + path + "?immutable=1"};
+  LoadResult r;
+  for (const std::string& uri : uris) {
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (code != SQLITE_OK) {
+      r = Fail(db, code);
+    } else {
+      sqlite3_extended_result_codes(db, 1);
+      bool tableExists = false;
+      values.clear();
+      r = CheckAndRead(db, tableExists, values);
+    }
+    sqlite3_close_v2(db);
+    if (r.outcome == Outcome::Ok) return r;
+  }
+  values.clear();
+  return r;
+}
+
+// Opens and reads `file`; on failure the connection is closed and the file untouched.
+LoadResult Load(const fs::path& file, sqlite3*& dbOut, Values& values) {
+  dbOut = nullptr;
+  if (LoadResult header = CheckHeader(file); header.outcome != Outcome::Ok) return header;
+  sqlite3* db = nullptr;
+  const int openCode = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](LoadResult r) {
+    sqlite3_close_v2(db);
+    return r;
+  };
+  if (openCode != SQLITE_OK) return fail(Fail(db, openCode));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 1000);
+
+  // Everything up to the rows is read-only, so a file found damaged is moved aside exactly as it was.
+  bool tableExists = false;
+  LoadResult r = CheckAndRead(db, tableExists, values);
+  if (r.outcome != Outcome::Ok) return fail(r);
 
   std::string mode;
   r = Query(db, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) {
@@ -211,6 +298,17 @@ PreferenceStore PreferenceStore::Open(const fs::path& file) {
                 aside.string() + "' and starting from defaults in a new file";
     r = Load(file, db, values);
   }
+  if (r.outcome == Outcome::Unusable && movedNote.empty()) {
+    // A good store that cannot be written (a read-only folder) is still the player's: play from it.
+    if (LoadReadOnly(file, values).outcome == Outcome::Ok) {
+      PreferenceStore store;
+      store.file_ = file;
+      store.saveFailure_ = "preferences file '" + file.string() + "' cannot be written (" + r.reason + ")";
+      LogWarning(store.saveFailure_ + "; playing from its values, and nothing is saved in this session");
+      for (auto& [key, value] : values) store.entries_.emplace(key, Entry{std::move(value), false});
+      return store;
+    }
+  }
   if (r.outcome != Outcome::Ok) {
     PreferenceStore store;
     store.saveFailure_ = "preferences file '" + file.string() + "' cannot be used: " + r.reason;
@@ -233,7 +331,8 @@ PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
       db_(std::exchange(other.db_, nullptr)),
       saveFailure_(std::move(other.saveFailure_)),
       entries_(std::move(other.entries_)),
-      dirtyCount_(std::exchange(other.dirtyCount_, 0)) {}
+      dirtyCount_(std::exchange(other.dirtyCount_, 0)),
+      saveListener_(std::move(other.saveListener_)) {}
 
 PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
   if (this != &other) {
@@ -243,6 +342,7 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
     saveFailure_ = std::move(other.saveFailure_);
     entries_ = std::move(other.entries_);
     dirtyCount_ = std::exchange(other.dirtyCount_, 0);
+    saveListener_ = std::move(other.saveListener_);
   }
   return *this;
 }
@@ -284,7 +384,7 @@ void PreferenceStore::Set(std::string_view key, T&& value) {
     return;
   }
   Entry& entry = it->second;
-  // Callers may store one value every frame of an animation, mostly unchanged: don't rewrite those.
+  // Screens store the coin balance every frame of an animation, mostly unchanged: don't rewrite those.
   if (const Stored* current = std::get_if<Stored>(&entry.value); current && *current == value) return;
   if (Stored* current = std::get_if<Stored>(&entry.value)) *current = std::forward<T>(value);  // reuses capacity
   else entry.value.template emplace<Stored>(std::forward<T>(value));
@@ -300,12 +400,17 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) { 
 Status PreferenceStore::Save() {
   if (dirtyCount_ == 0) return {};
   if (!db_) {
+    // Told once, when the store was opened; the caller may still want the reason.
     if (!saveFailure_.empty()) return Error{saveFailure_};
     for (auto& [key, entry] : entries_) entry.dirty = false;
     dirtyCount_ = 0;
     return {};
   }
   const std::string where = "preferences file '" + file_.string() + "'";
+  auto step = [this](SaveStep s) {
+    if (saveListener_) saveListener_(s);
+  };
+  step(SaveStep::Begin);
   if (LoadResult r = Exec(db_, "BEGIN IMMEDIATE"); r.outcome != Outcome::Ok) {
     return Error{where + ": cannot begin saving: " + r.reason};
   }
@@ -334,11 +439,13 @@ Status PreferenceStore::Save() {
       if (rc != SQLITE_DONE) return rollback(where + ": cannot write key '" + key + "': " + sqlite3_errmsg(db_));
     }
   }
+  step(SaveStep::Writing);
   if (LoadResult r = Exec(db_, "COMMIT"); r.outcome != Outcome::Ok) {
     return rollback(where + ": cannot commit: " + r.reason);
   }
   for (auto& [key, entry] : entries_) entry.dirty = false;
   dirtyCount_ = 0;
+  step(SaveStep::Committed);
   return {};
 }
 

@@ -26,10 +26,13 @@ class PreferenceStore {
   /// (not a database, corrupt pages, a foreign schema, rows of unknown type) or cannot be opened at all.
   static Result<PreferenceStore> TryOpen(const std::filesystem::path& file);
 
-  /// Always gives a working store. A damaged file is moved aside next to itself
-  /// (`<file>.damaged-YYYYMMDD-HHMMSS`, never replacing an earlier one), one warning names both paths,
-  /// and the store starts empty in a fresh file. If no file can be used at all (unwritable folder), the
-  /// store works in memory only, an error is logged, and Save() reports the failure.
+  /// Always gives a working store. A damaged file (anything but an SQLite database, also a file
+  /// too short for its header, or a table the store cannot write by key) is moved aside next to
+  /// itself (`<file>.damaged-YYYYMMDD-HHMMSS`, never replacing an earlier one), one warning names
+  /// both paths, and the store starts empty in a fresh file. A good file that cannot be written (a
+  /// read-only folder) is read, one warning says nothing will be saved, and the store works in
+  /// memory. If no file can be used at all (a missing folder), the store starts empty in memory
+  /// and an error is logged. Either way CanSave() is false and Save() reports the reason.
   static PreferenceStore Open(const std::filesystem::path& file);
 
   /// A store with no file, for tests and tools; Save() succeeds and writes nothing.
@@ -55,13 +58,25 @@ class PreferenceStore {
 
   /// Writes every changed key in one transaction; durable on disk once it returns ok.
   Status Save();
+
+  /// The steps of a Save() that writes to the file, for tools that check what reaches the disk.
+  enum class SaveStep {
+    Begin,      ///< about to write: All() now lists what the file will hold once committed
+    Writing,    ///< every row written, the transaction not yet committed
+    Committed,  ///< on disk
+  };
+  /// Called at each step of every Save() that writes; one listener, none by default.
+  void SetSaveListener(std::function<void(SaveStep)> listener) { saveListener_ = std::move(listener); }
+  /// False for a store that works in memory because its file cannot be written; the reason was
+  /// logged once at opening, so savers need not repeat it.
+  bool CanSave() const { return db_ != nullptr || saveFailure_.empty(); }
   /// True when some change has not been saved yet.
   bool HasUnsavedChanges() const { return dirtyCount_ > 0; }
 
   /// Every key and its value, sorted by key (the headless report lists them).
   std::vector<std::pair<std::string, Value>> All() const;
 
-  /// The file in use; empty for a memory-only store.
+  /// The file the values came from; empty for a store that started empty in memory.
   const std::filesystem::path& File() const { return file_; }
 
  private:
@@ -80,6 +95,7 @@ class PreferenceStore {
   std::string saveFailure_;  // why Save() cannot write, for a store that fell back to memory
   std::map<std::string, Entry, std::less<>> entries_;  // transparent compare: lookups by string_view
   int dirtyCount_ = 0;
+  std::function<void(SaveStep)> saveListener_;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "app/Options.h"
+#include "platform/store/PreferenceStore.h"
 #include "app/Script.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +95,32 @@ TEST_F(RunnerTest, BadInputIsNamedAndExitsWithTwo) {
   }
 }
 
+// Keys and values of any bytes (a damaged file, --set-pref from a shell) stay in the store from run
+// to run: every run writes its report with them, escaped, and goes on.
+TEST_F(RunnerTest, AStoreOfAnyBytesIsReportedEscapedRunAfterRun) {
+  {
+    platform::PreferenceStore store = platform::PreferenceStore::Open(dir / "prefs.db");
+    store.SetString("\xff\xfe", "\xc3(");
+    store.SetInt("ok\x80", 7);
+    store.SetString("TIME_DAY_1", "plain");
+    ASSERT_TRUE(store.Save());
+  }
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const RunResult r = RunGame("--headless --scene Demo --frames 2 --data-dir " + dir.string() + " --report " +
+                                (dir / "r.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json prefs = ReadJson(dir / "r.json")["prefs"];
+    EXPECT_EQ(prefs["\\xFF\\xFE"], "\\xC3(");
+    EXPECT_EQ(prefs["ok\\x80"], 7);
+    EXPECT_EQ(prefs["TIME_DAY_1"], "plain");
+  }
+  // Printed to standard output as well.
+  const RunResult printed = RunGame("--headless --scene Demo --frames 1 --data-dir " + dir.string());
+  ASSERT_EQ(printed.exitCode, 0) << printed.output;
+  EXPECT_NE(printed.output.find("\\\\xFF\\\\xFE"), std::string::npos) << printed.output;
+}
+
 TEST_F(RunnerTest, HelpListsEveryOption) {
   const RunResult run = RunGame("--help");
   ASSERT_EQ(run.exitCode, 0);
@@ -116,7 +143,9 @@ TEST(ScriptTest, EventsAreSortedByFrameAndCheckedField) {
       {R"([{"frame": 1, "pointer": "down"}])", "needs numbers"},
       {R"([{"frame": 1, "click": "a", "pointer": "up"}])", "exactly one"},
       {R"([{"frame": 1, "pointer": "up", "speed": 2}])", "unknown field \"speed\""},
-      {R"({"frame": 1})", "expected a list"}};
+      {R"({"frame": 1})", "expected a list"},
+      {R"([{"frame": 1, "pointer": "down", "x": 1e39, "y": 1}])", "must lie within"},
+      {R"([{"frame": 1, "pointer": "move", "x": 0, "y": -1e300}])", "must lie within"}};
   for (auto [text, expected] : bad) {
     auto r = app::ParseScript(text, "s");
     ASSERT_FALSE(r) << text;

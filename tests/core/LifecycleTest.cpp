@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Recorder.h"
 
 using namespace platform;
@@ -99,6 +101,36 @@ TEST_F(LifecycleTest, ImmediateDestructionEndsTheTreeInTheCall) {
   EXPECT_EQ(rt.activeScene().Find("p"), nullptr);
   rt.Frame(kFrame);
   for (const auto& e : journal) EXPECT_EQ(e.find("Update"), std::string::npos) << e;
+}
+
+// Made and destroyed in one frame after its starts ran (found by the soak, after some 50 000 frames
+// of play): the object is freed at the frame's end and the next frame's starts must not read it.
+struct MakesAndDestroys : ComponentT<MakesAndDestroys> {
+  Journal* journal = nullptr;
+  bool destroyComponentOnly = false;
+  void Update() override {
+    GameObject& made = gameObject().scene().CreateObject("made");
+    Recorder& recorder = made.AddComponent<Recorder>(journal, "made");
+    if (destroyComponentOnly) {
+      runtime().Destroy(recorder);
+    } else {
+      runtime().Destroy(made);
+    }
+  }
+};
+
+TEST_F(LifecycleTest, AnObjectMadeAndDestroyedAfterTheStartsIsNeverStarted) {
+  for (bool componentOnly : {false, true}) {
+    SCOPED_TRACE(componentOnly ? "the component destroyed" : "the object destroyed");
+    journal.clear();
+    GameObject& maker = Make("maker");
+    maker.AddComponent<MakesAndDestroys>().journal = &journal;
+    maker.GetComponent<MakesAndDestroys>()->destroyComponentOnly = componentOnly;
+    for (int i = 0; i < 4; ++i) rt.Frame(kFrame);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "made.Start"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "made.OnDestroy"), 4) << "one a frame";
+    rt.Destroy(maker);
+  }
 }
 
 TEST_F(LifecycleTest, DestroyCallsDisableThenDestroyOnEveryComponent) {

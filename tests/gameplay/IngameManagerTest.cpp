@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 
@@ -106,6 +107,7 @@ struct LevelCase {
   int played;                 // the level the session says it plays
   int storedAtStart;
   int storedAfterCompletion;
+  const char* storedText = nullptr;  // stored as a string instead, as a damaged store may hold it
 };
 
 TEST_F(SessionTest, TheLevelPlayedAndTheLevelStored) {
@@ -113,12 +115,15 @@ TEST_F(SessionTest, TheLevelPlayedAndTheLevelStored) {
       {"no saved level", std::nullopt, 0, 1, 1, 2},
       {"a testing level", 9, 4, 4, 9, 9},
       {"level 7", 7, 0, 7, 7, 8},
+      // Read as 1 at the start, so completing it must store 2, not start over at 1.
+      {"a saved level that is not an integer", std::nullopt, 0, 1, -1, 2, "seven"},
   };
   for (const LevelCase& c : cases) {
     SCOPED_TRACE(c.name);
     Shutdown();
     store = platform::PreferenceStore::InMemory();
     if (c.stored) store.SetInt(PreferenceKey::SAVED_LEVEL_PPK, *c.stored);
+    if (c.storedText) store.SetString(PreferenceKey::SAVED_LEVEL_PPK, c.storedText);
     Boot();
     StartIngame();
     session().testingLevel = c.testingLevel;
@@ -143,7 +148,7 @@ TEST_F(SessionTest, WithoutProvenVariationsLevelsPastTheLastAuthoredOneComeRound
   std::sort(authored.begin(), authored.end(), [](auto* a, auto* b) { return a->levelNumber < b->levelNumber; });
   const int count = static_cast<int>(authored.size());
   ASSERT_GE(count, 2);
-  for (int saved : {count + 1, count + 2, 2 * count, 2 * count + 1}) {
+  for (int saved : {count + 1, count + 2, 2 * count, 2 * count + 1, INT_MAX}) {
     SCOPED_TRACE("saved level " + std::to_string(saved));
     store.SetInt(PreferenceKey::SAVED_LEVEL_PPK, saved);
     StartIngame();
@@ -157,8 +162,31 @@ TEST_F(SessionTest, WithoutProvenVariationsLevelsPastTheLastAuthoredOneComeRound
       if (root->GetComponent<DominoPackController>()) built.insert(root->name());
     EXPECT_EQ(built, wanted);
     session().CompletedLevel();
-    EXPECT_EQ(store.GetInt(PreferenceKey::SAVED_LEVEL_PPK, -1), saved + 1) << "no upper bound";
+    // No upper bound but the integer's own: the largest level stays the largest.
+    EXPECT_EQ(store.GetInt(PreferenceKey::SAVED_LEVEL_PPK, -1), saved == INT_MAX ? INT_MAX : saved + 1);
   }
+}
+
+// A level pays no coins, so nothing else would write the store before the exit: a kill right after
+// the level (or after a failed run that created the saved level) must not take it back.
+TEST_F(SessionTest, ACompletedLevelAndAGameOverAreOnDiskAtOnce) {
+  const std::filesystem::path file = dir.path() / "prefs.db";
+  store = platform::PreferenceStore::Open(file);
+  Boot();
+  StartIngame();
+  rt->Frame(k60);
+  session().GameOver();
+  auto afterFailure = platform::PreferenceStore::TryOpen(file);
+  ASSERT_TRUE(afterFailure) << afterFailure.error().message;
+  EXPECT_EQ(afterFailure->GetInt(PreferenceKey::SAVED_LEVEL_PPK, -1), 1) << "created at the start, saved at game over";
+
+  StartIngame();
+  rt->Frame(k60);
+  session().CompletedLevel();
+  auto afterLevel = platform::PreferenceStore::TryOpen(file);
+  ASSERT_TRUE(afterLevel) << afterLevel.error().message;
+  EXPECT_EQ(afterLevel->GetInt(PreferenceKey::SAVED_LEVEL_PPK, -1), 2);
+  EXPECT_FALSE(store.HasUnsavedChanges());
 }
 
 // ---- The fall check ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "GameplayFixture.h"
 #include "screens/OnlyForThisButton.h"
@@ -315,6 +316,49 @@ TEST_F(PreviewTest, APathFoldsAtAWallAndItsNextSegmentStartsWithAMarkerOnTheFold
   EXPECT_NEAR(shown[0].x, -4.8f, 1e-4f) << "on the piece";
   EXPECT_NEAR(shown[3].x, -6.5f, 1e-3f) << "on the fold";
   EXPECT_NEAR(shown[4].x, -6.0f, 1e-3f) << "folded back";
+}
+
+// One frame's preview costs no more for a pointer far off the screen than for a long drag on it:
+// the path and its markers are bounded, and a pointer position that makes no aim keeps the last one.
+TEST_F(PreviewTest, APreviewOfAnyLengthIsBounded) {
+  StartWithMarkers(0.26f);
+  const glm::vec2 anchor = PieceOnScreen();
+  Step([&](platform::Input& in) { in.Press(anchor); });
+  Step([&](platform::Input& in) { in.Move(RightOfAnchor(1.0f)); });
+  const int onScreen = ShownMarkers();
+  ASSERT_GT(onScreen, 0);
+  struct Case {
+    const char* name;
+    float length;
+    bool shows;
+  };
+  const Case cases[] = {
+      {"a billion units", 1e9f, true},
+      {"the largest float", std::numeric_limits<float>::max(), true},
+      {"infinite", std::numeric_limits<float>::infinity(), true},
+      {"not a number", std::nanf(""), false},
+      {"negative", -5.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    piece().CreateTrajectories(c.length);
+    EXPECT_EQ(ShownMarkers() > 0, c.shows);
+    EXPECT_LE(ShownMarkers(), 512);
+    EXPECT_LE(piece().ListMarker().size(), 512u);
+  }
+  // Pointers far off the screen, held for a few frames each, then let go.
+  for (const glm::vec2 far : {glm::vec2(1e7f, 1e7f), glm::vec2(-3e38f, 3e38f), glm::vec2(1e30f, -1e30f)}) {
+    Step([&](platform::Input& in) { in.Move(far); });
+    Frames(2);
+    EXPECT_LE(ShownMarkers(), 512);
+    const Vector3 dir = piece().ForceDir();
+    EXPECT_TRUE(std::isfinite(dir.x) && std::isfinite(dir.z)) << far.x;
+  }
+  Step([](platform::Input& in) { in.Release(); });
+  Frames(30);
+  const Vector3 at = piece().transform().position();
+  EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.z)) << "the launch leaves the field and is stopped";
+  EXPECT_LE(pools().markerPoolSize(), 512u);
 }
 
 }  // namespace

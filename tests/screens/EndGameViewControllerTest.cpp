@@ -75,7 +75,9 @@ TEST_F(EndGameViewTest, TheDoubleButtonNeedsAVideoReadyWhenTheScreenOpens) {
   EXPECT_EQ(Shown("totalCoinsTxt"), "30");
 }
 
-TEST_F(EndGameViewTest, ClaimTakesTheCoinsAsTheyReadAtThePressWhileADoublingCounts) {
+// Pressed while the doubling still counts, claim pays the doubled coins the label is counting to:
+// the player sees them as the run's coins, and none of them may be left unpaid.
+TEST_F(EndGameViewTest, ClaimDuringADoublingPaysTheRunsCoinsAsTheyWillEnd) {
   Start();
   coins().AddCollectedCoins(40);
   session().GameOver();
@@ -97,8 +99,33 @@ TEST_F(EndGameViewTest, ClaimTakesTheCoinsAsTheyReadAtThePressWhileADoublingCoun
   ASSERT_EQ(ui.TryClick("claimBtn"), ui::UiSystem::ClickResult::Clicked);
   Run(2);
   EXPECT_EQ(coins().CollectedCoins(), 80) << "the doubling itself completed";
-  EXPECT_EQ(coins().TotalCoins(), atPress);
-  EXPECT_EQ(Shown("totalCoinsTxt"), std::to_string(atPress));
+  EXPECT_EQ(coins().TotalCoins(), 80);
+  EXPECT_EQ(Shown("totalCoinsTxt"), "80");
+}
+
+// Play pressed before the doubling has counted up: the new run shows only coins it collects.
+TEST_F(EndGameViewTest, ANewRunStartsFromZeroWhileTheLastRunsDoublingCounts) {
+  Start();
+  coins().AddCollectedCoins(40);
+  session().GameOver();
+  Run(1);
+  ASSERT_EQ(ui.TryClick("doubleCoinsBtn"), ui::UiSystem::ClickResult::Clicked);
+  Frames(13);
+  ASSERT_EQ(ads->showing(), AdMediationService::Showing::RewardedVideo);
+  ads->Tick(ads->videoSeconds());
+  ads->Close();
+  Frames(1 + 3);  // the doubling has been granted and waits out its delay
+  ASSERT_EQ(ui.TryClick("playBtnTrans"), ui::UiSystem::ClickResult::Clicked);
+  std::vector<int> collected;
+  for (int frame = 0; frame < 240; ++frame) {
+    rt.Frame(kFrame);
+    if (rt.scenes().ActiveSceneName() == "Ingame" && IngameManager::Instance() != nullptr &&
+        IngameManager::Instance()->IngameState() == Ingame_Playing)
+      collected.push_back(coins().CollectedCoins());
+  }
+  ASSERT_FALSE(collected.empty()) << "the new run started";
+  EXPECT_EQ(collected, std::vector<int>(collected.size(), 0));
+  EXPECT_EQ(coins().TotalCoins(), 0) << "unclaimed coins are lost";
 }
 
 TEST_F(EndGameViewTest, BottomButtonsStartAtZeroAndEveryFifteenHundredthsAndHideAgain) {

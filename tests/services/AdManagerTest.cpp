@@ -366,6 +366,66 @@ TEST_F(SessionAdsTest, TheSessionsOwnStateChangesFeedThePacing) {
   EXPECT_EQ(ads->showing(), Showing::Interstitial) << "the second request shows";
 }
 
+// The game moves on while a video plays: what it pays is what it was asked for, not what the scene
+// at its end would suggest.
+struct MovedOnCase {
+  const char* name;
+  Tarquel::IngameState asked;  // how the run stands when the video is asked for
+  // What happens in the 0.2 s before the video starts: the player leaves, or the offer runs out.
+  void (*meanwhile)(platform::Runtime& rt, IngameManager& session);
+  int collectedAfter;  // of the 30 coins the run collected
+  bool paysFreeCoins;
+  Tarquel::IngameState after;
+};
+
+TEST_F(SessionAdsTest, AVideoPaysWhatItWasAskedForWhereverItEnds) {
+  const MovedOnCase cases[] = {
+      {"doubling, then home", GO, [](platform::Runtime& rt, IngameManager&) { rt.scenes().LoadScene("Home"); }, 60,
+       false, GO},
+      {"revive, then the offer runs out", RV, [](platform::Runtime&, IngameManager& s) { s.GameOver(); }, 30, false,
+       GO},
+  };
+  for (const MovedOnCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    IngameManager& session = StartSession();
+    coins().AddCollectedCoins(30);
+    if (c.asked == RV) session.Revive();
+    if (c.asked == GO) session.GameOver();
+    Run(0.5);  // the screen of the offer is up
+    const int totalBefore = store.GetInt("TOTALCOINS", 0);
+    adManager().ShowRewardedVideoAd();
+    Frames(3);
+    c.meanwhile(*rt, session);
+    Run(0.25);
+    ASSERT_EQ(ads->showing(), Showing::RewardedVideo);
+    ads->Tick(5);
+    ads->Close();
+    Run(1);
+    const int paid = store.GetInt("TOTALCOINS", 0) - totalBefore;
+    EXPECT_EQ(paid > 0, c.paysFreeCoins) << paid;
+    EXPECT_EQ(coins().StoredCollectedCoins(), c.collectedAfter);
+    if (IngameManager::Instance() != nullptr) {
+      EXPECT_EQ(IngameManager::Instance()->IngameState(), c.after);
+    }
+  }
+
+  // Free coins asked for at home still pay when the video ends in a run, and double nothing.
+  StartSession();
+  rt->scenes().LoadScene("Home");
+  Run(0.1);
+  adManager().ShowRewardedVideoAd();
+  rt->scenes().LoadScene("Ingame");
+  Run(0.25);
+  coins().AddCollectedCoins(30);
+  ASSERT_EQ(ads->showing(), Showing::RewardedVideo);
+  ads->Tick(5);
+  ads->Close();
+  Run(1);
+  EXPECT_GE(store.GetInt("TOTALCOINS", 0), 100);
+  EXPECT_EQ(coins().StoredCollectedCoins(), 30);
+  EXPECT_FALSE(IngameManager::Instance()->IsRevived());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, SessionAdsTest,
     ::testing::Values(SessionCase{"WatchedDuringTheReviveOffer", RV, 5, PL, 30, true},

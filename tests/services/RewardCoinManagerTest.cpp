@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "ServicesFixture.h"
@@ -155,6 +157,69 @@ TEST_F(RewardTest, CountingCollectedCoinsDownAlsoTakesThoseOfARunningDoubling) {
   Frames(60);
   EXPECT_EQ(coins().CollectedCoins(), 0);
   EXPECT_EQ(coins().StoredCollectedCoins(), 0);
+}
+
+// A balance set from outside (the command line, an old store) may sit at the limits of 32 bits;
+// every change and every counted step stops there.
+struct LimitCase {
+  const char* name;
+  int start;
+  int amount;  // negative: RemoveTotalCoins
+  int end;
+};
+
+TEST_F(RewardTest, CountsStopAtTheLimitsOfTheBalance) {
+  const LimitCase cases[] = {
+      {"a claim of the largest amount", 0, INT_MAX, INT_MAX},
+      {"a claim onto the largest balance", INT_MAX - 10, 100, INT_MAX},
+      {"the largest claim onto the largest balance", INT_MAX, INT_MAX, INT_MAX},
+      {"a purchase below the smallest balance", INT_MIN + 5, -100, INT_MIN},
+      {"the largest purchase from the smallest balance", INT_MIN, -INT_MAX, INT_MIN},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWithBalance(c.start);
+    if (c.amount >= 0) {
+      rewards().RewardTotalCoins(c.amount, 0.0f);
+    } else {
+      rewards().RemoveTotalCoins(0.0f, -c.amount);
+    }
+    EXPECT_EQ(store.GetInt("TOTALCOINS", 0), c.end);
+    const std::vector<int> shown = ShownTotals(40);
+    for (int value : shown) {
+      EXPECT_GE(value, std::min(c.start, c.end));
+      EXPECT_LE(value, std::max(c.start, c.end));
+    }
+    EXPECT_EQ(shown.back(), c.end);
+    EXPECT_EQ(coins().HeldTotalCoins(), 0);
+  }
+  StartWithBalance(INT_MAX);
+  coins().AddTotalCoins(1);
+  EXPECT_EQ(coins().TotalCoins(), INT_MAX);
+  coins().SetTotalCoins(INT_MIN);
+  coins().RemoveTotalCoins(1);
+  EXPECT_EQ(coins().TotalCoins(), INT_MIN);
+  coins().SetCollectedCoins(INT_MAX);
+  coins().AddCollectedCoins(1);
+  rewards().RewardCollectedCoins(INT_MAX, 0.0f);
+  Frames(40);
+  EXPECT_EQ(coins().CollectedCoins(), INT_MAX);
+}
+
+// A new run starts from zero even while the last run's doubling still counts.
+TEST_F(RewardTest, ANewRunDropsTheCountOfTheLastRunsCoins) {
+  StartHub();
+  coins().SetCollectedCoins(40);
+  rewards().RewardCollectedCoins(40, 0.2f);
+  for (int framesBeforeTheNewRun : {3, kDelayFrames + 8}) {  // in the delay, and while counting
+    SCOPED_TRACE(framesBeforeTheNewRun);
+    Frames(framesBeforeTheNewRun);
+    coins().ResetCollectedCoins();
+    EXPECT_EQ(ShownCollected(45), std::vector<int>(45, 0));
+    EXPECT_EQ(coins().StoredCollectedCoins(), 0);
+    coins().SetCollectedCoins(40);
+    rewards().RewardCollectedCoins(40, 0.2f);
+  }
 }
 
 TEST_F(RewardTest, ACountAskedForBeforeASceneLoadFinishesInTheNextScene) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -207,6 +208,36 @@ const Damage kDamages[] = {
      }},
     {"ForeignSchema", [](const fs::path& f) { RawSql(f, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
     {"WrongColumns", [](const fs::path& f) { RawSql(f, "CREATE TABLE preferences (k TEXT, v TEXT)"); }},
+    // Saving updates by key: a table without a unique key would take the rows and fail every save.
+    {"NoUniqueKey",
+     [](const fs::path& f) {
+       RawSql(f, "CREATE TABLE preferences (key TEXT, type TEXT, value);"
+                 "INSERT INTO preferences VALUES ('TOTALCOINS', 'integer', 500)");
+     }},
+    {"KeyUniqueOnlyWithType",
+     [](const fs::path& f) { RawSql(f, "CREATE TABLE preferences (key TEXT, type TEXT, value, UNIQUE (key, type))"); }},
+    // Writes to "a" would update the row of "A", and every key read back as another's.
+    {"KeyWithoutCase",
+     [](const fs::path& f) {
+       RawSql(f, "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE, type TEXT NOT NULL, value);"
+                 "INSERT INTO preferences VALUES ('A', 'integer', 1)");
+     }},
+    {"Trigger",
+     [](const fs::path& f) {
+       RawSql(f, "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL,"
+                 " type TEXT NOT NULL CHECK (type IN ('integer', 'text')), value NOT NULL);"
+                 "CREATE TRIGGER t AFTER UPDATE ON preferences BEGIN DELETE FROM preferences; END");
+     }},
+    // A blob key reads as its bytes but a save writes a text key beside it (found by fuzzing).
+    {"BlobKey",
+     [](const fs::path& f) {
+       RawSql(f, "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL,"
+                 " type TEXT NOT NULL CHECK (type IN ('integer', 'text')), value NOT NULL);"
+                 "INSERT INTO preferences VALUES (x'', 'text', 'old')");
+     }},
+    // Shorter than a database header: SQLite alone would take it for an empty database.
+    {"OneByte", [](const fs::path& f) { WriteBytes(f, "x"); }},
+    {"HalfAHeader", [](const fs::path& f) { WriteBytes(f, "SQLite for"); }},
     {"UnknownValueType",
      [](const fs::path& f) {
        RawSql(f, "CREATE TABLE preferences (key TEXT PRIMARY KEY, type TEXT, value);"
@@ -265,6 +296,66 @@ TEST_F(PreferenceStoreTest, UnopenableFileFallsBackToMemoryAndSaveReportsIt) {
   const Status saved = store.Save();
   ASSERT_FALSE(saved);
   EXPECT_NE(saved.error().message.find(missingFolder.string()), std::string::npos);
+  EXPECT_TRUE(DamagedCopies().empty());
+}
+
+TEST_F(PreferenceStoreTest, AnEmptyFileIsAStoreNotYetWritten) {
+  WriteBytes(file_, "");  // a run killed while creating its store
+  ScopedLogCapture log;
+  PreferenceStore store = PreferenceStore::Open(file_);
+  EXPECT_TRUE(DamagedCopies().empty());
+  EXPECT_TRUE(log.Text().empty()) << log.Text();
+  store.SetInt("TOTALCOINS", 3);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(PreferenceStore::TryOpen(file_)->GetInt("TOTALCOINS", 0), 3);
+}
+
+// A good store in a folder the game may not write (run as an ordinary user: root writes anywhere)
+// is read, said once to be unsaved, and left exactly as it was.
+TEST_F(PreferenceStoreTest, AGoodStoreInAReadOnlyFolderIsReadAndNeverWritten) {
+  {
+    PreferenceStore seed = PreferenceStore::Open(file_);
+    seed.SetInt("TOTALCOINS", 420);
+    seed.SetInt("TARQUEL_SAVED_LEVEL", 9);
+    seed.SetString("TIME_DAY_1", "2024:5:9:7:5:3");
+    ASSERT_TRUE(seed.Save());
+  }
+  const std::string before = ReadBytes(file_);
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  int result[2];
+  ASSERT_EQ(pipe(result), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(result[0]);
+    if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) _exit(3);
+    std::string report;
+    {
+      ScopedLogCapture log;
+      PreferenceStore store = PreferenceStore::Open(file_);
+      report += std::to_string(store.GetInt("TOTALCOINS", -1)) + " " + std::to_string(store.GetInt("TARQUEL_SAVED_LEVEL", -1)) +
+                " " + store.GetString("TIME_DAY_1", "-") + " " + (store.CanSave() ? "saves" : "unsaved");
+      store.SetInt("TOTALCOINS", 5);
+      report += store.Save() ? " saved" : " refused";
+      report += " lines=" + std::to_string(std::count(log.Text().begin(), log.Text().end(), '\n'));
+      report += log.Contains(file_.string()) ? " named" : " unnamed";
+    }
+    (void)!write(result[1], report.data(), report.size());
+    _exit(0);
+  }
+  close(result[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(result[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+  close(result[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  fs::permissions(dir_, fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not run as an ordinary user";
+  EXPECT_EQ(report, "420 9 2024:5:9:7:5:3 unsaved refused lines=1 named");
+  EXPECT_TRUE(ReadBytes(file_) == before) << "the file is left as it was";
   EXPECT_TRUE(DamagedCopies().empty());
 }
 
