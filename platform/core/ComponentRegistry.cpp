@@ -73,7 +73,28 @@ GameObject* ResolveObjectPath(const std::string& path, const LoadContext& ctx) {
   if (path.rfind(kTemplate, 0) == 0) return ctx.runtime ? FindTemplate(*ctx.runtime, path.substr(kTemplate.size())) : nullptr;
   if (path == ".") return ctx.self;
   if (path == "/") return ctx.root;
-  return ctx.root ? ctx.root->Find(path) : nullptr;
+  if (ctx.root == nullptr) return nullptr;
+  if (ctx.paths == nullptr) return ctx.root->Find(path);
+  PathIndex& index = *ctx.paths;
+  if (index.root != ctx.root) {
+    // Built once the whole file is read (references resolve then). Pre-order with the first path
+    // kept gives what Find gives where names repeat: the first match in drawing order.
+    index.root = ctx.root;
+    index.byPath.clear();
+    std::vector<std::pair<GameObject*, std::string>> open{{ctx.root, std::string()}};
+    while (!open.empty()) {
+      auto [object, prefix] = std::move(open.back());
+      open.pop_back();
+      const auto& children = object->children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->name().find('/') == std::string::npos)  // no path can name it
+          open.emplace_back(it->get(), prefix.empty() ? (*it)->name() : prefix + "/" + (*it)->name());
+      if (object != ctx.root) index.byPath.emplace(std::move(prefix), object);
+    }
+  }
+  const auto it = index.byPath.find(path);
+  // A miss may be an object made after the index: the tree itself has the last word.
+  return it != index.byPath.end() ? it->second : ctx.root->Find(path);
 }
 
 namespace {
