@@ -11,6 +11,7 @@
 #include "platform/render/MeshFilter.h"
 #include "gameplay/CharacterController.h"
 #include "screens/Interface.h"
+#include "screens/ScreenComponents.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
 
@@ -46,7 +47,7 @@ void InstallColliderMeshes() {
 
 void AddCommon(platform::Scene& scene, GameAssets& assets) {
   Tarquel::CreateServicesHub(scene, assets.hub);
-  if (platform::Status s = Tarquel::BuildInterface(scene); !s) platform::LogError(s.error().message);
+  if (platform::Status s = Tarquel::BuildInterface(scene, assets.registry); !s) platform::LogError(s.error().message);
 }
 
 }  // namespace
@@ -55,6 +56,7 @@ platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, 
                                 const std::string& soundDir) {
   Tarquel::GameLayers::Define();
   Tarquel::RegisterGameComponents(assets.registry);
+  Tarquel::RegisterScreenComponents(assets.registry);
   InstallColliderMeshes();
   if (platform::Status s = Tarquel::LoadSharedContent(runtime, assets.registry, contentDir); !s) return s;
   auto ingame = Tarquel::LoadIngameContent(runtime, contentDir);

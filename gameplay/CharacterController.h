@@ -48,7 +48,7 @@ class CharacterController : public platform::ComponentT<CharacterController> {
   static void Describe(platform::Fields<CharacterController>& f) {
     f("characterName", &CharacterController::characterName)("characterPrice", &CharacterController::characterPrice)(
         "meshFilters", &CharacterController::meshFilters)("meshRenders", &CharacterController::meshRenders);
-    f.Setter("SequenceNumber", &CharacterController::SetSequenceNumber);
+    f.Property("SequenceNumber", &CharacterController::SequenceNumber, &CharacterController::SetSequenceNumber);
   }
 
   /// True when the integer stored under characterName is 1 (a missing key counts as 0).

@@ -4,18 +4,10 @@
 
 namespace Tarquel {
 
-platform::Status CharacterViewController::Bind(const platform::ui::Layout& layout) {
-  platform::ui::BindingErrors e;
-  e += layout.Bind(topBarTrans, "CharacterViewController.topBarTrans", "topBarTrans");
-  e += layout.Bind(totalCoinsTxt, "CharacterViewController.totalCoinsTxt", "totalCoinsTxt");
-  e += layout.Bind(characterItemScroll, "CharacterViewController.characterItemScroll", "characterItemScroll");
-  e += layout.Bind(unlockBtn, "CharacterViewController.unlockBtn", "unlockBtn");
-  e += layout.Bind(unlockPriceTxt, "CharacterViewController.unlockPriceTxt", "unlockPriceTxt");
-  e += layout.Bind(selectBtn, "CharacterViewController.selectBtn", "selectBtn");
-  e += layout.Bind(characterItemTemplate, "CharacterViewController.characterItemTemplate", "characterItemTemplate");
-  e += layout.OnClick("selectBtn", "CharacterViewController.SelectBtn", [this] { SelectBtn(); });
-  e += layout.OnClick("backBtn", "CharacterViewController.BackBtn", [this] { BackBtn(); });
-  return e.status();
+void CharacterViewController::Describe(platform::Fields<CharacterViewController>& f) {
+  f("topBarTrans", &CharacterViewController::topBarTrans)("totalCoinsTxt", &CharacterViewController::totalCoinsTxt)("characterItemScroll", &CharacterViewController::characterItemScroll)("unlockBtn", &CharacterViewController::unlockBtn)("unlockPriceTxt", &CharacterViewController::unlockPriceTxt)("selectBtn", &CharacterViewController::selectBtn)("characterItemTemplate", &CharacterViewController::characterItemTemplate);
+  f.Handler("SelectBtn", &CharacterViewController::SelectBtn);
+  f.Handler("BackBtn", &CharacterViewController::BackBtn);
 }
 
 void CharacterViewController::OnShow() {

@@ -4,7 +4,7 @@
 // character selection itself.
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Layout.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -22,7 +22,7 @@ class CharacterViewController : public platform::ComponentT<CharacterViewControl
   /// A list cell kept inactive in the layout and copied once per character.
   platform::Ref<platform::GameObject> characterItemTemplate;
 
-  platform::Status Bind(const platform::ui::Layout& layout);
+  static void Describe(platform::Fields<CharacterViewController>& f);
 
   /// Called by the screen manager each time it activates the screen.
   void OnShow();

@@ -27,34 +27,14 @@ ServicesManager& Hub() {
 }
 }  // namespace
 
-platform::Status EndGameViewController::Bind(const platform::ui::Layout& layout) {
-  platform::ui::BindingErrors e;
-  auto bind = [&](auto& field, const char* name) {
-    e += layout.Bind(field, std::string("EndGameViewController.") + name, name, &gameObject());
-  };
-  bind(topBarTrans, "topBarTrans");
-  bind(nextLevelTxt, "nextLevelTxt");
-  bind(totalCoinsTxt, "totalCoinsTxt");
-  bind(levelResultTxt, "levelResultTxt");
-  bind(midBarCanvasGroup, "midBarCanvasGroup");
-  bind(collectedCoinsTxt, "collectedCoinsTxt");
-  bind(doubleCoinsBtn, "doubleCoinsBtn");
-  bind(playBtnTrans, "playBtnTrans");
-  bind(playTxt, "playTxt");
-  bind(shareBtnTrans, "shareBtnTrans");
-  bind(characterBtnTrans, "characterBtnTrans");
-  bind(homeBtnTrans, "homeBtnTrans");
-  auto click = [&](const char* element, const char* handler, void (EndGameViewController::*method)()) {
-    e += layout.OnClick(element, std::string("EndGameViewController.") + handler, [this, method] { (this->*method)(); },
-                        &gameObject());
-  };
-  click("claimBtn", "ClaimBtn", &EndGameViewController::ClaimBtn);
-  click("doubleCoinsBtn", "DoubleCoinsBtn", &EndGameViewController::DoubleCoinsBtn);
-  click("playBtnTrans", "PlayBtn", &EndGameViewController::PlayBtn);
-  click("shareBtnTrans", "ShareBtn", &EndGameViewController::ShareBtn);
-  click("characterBtnTrans", "CharacterBtn", &EndGameViewController::CharacterBtn);
-  click("homeBtnTrans", "HomeBtn", &EndGameViewController::HomeBtn);
-  return e.status();
+void EndGameViewController::Describe(platform::Fields<EndGameViewController>& f) {
+  f("topBarTrans", &EndGameViewController::topBarTrans)("nextLevelTxt", &EndGameViewController::nextLevelTxt)("totalCoinsTxt", &EndGameViewController::totalCoinsTxt)("levelResultTxt", &EndGameViewController::levelResultTxt)("midBarCanvasGroup", &EndGameViewController::midBarCanvasGroup)("collectedCoinsTxt", &EndGameViewController::collectedCoinsTxt)("doubleCoinsBtn", &EndGameViewController::doubleCoinsBtn)("playBtnTrans", &EndGameViewController::playBtnTrans)("playTxt", &EndGameViewController::playTxt)("shareBtnTrans", &EndGameViewController::shareBtnTrans)("characterBtnTrans", &EndGameViewController::characterBtnTrans)("homeBtnTrans", &EndGameViewController::homeBtnTrans);
+  f.Handler("ClaimBtn", &EndGameViewController::ClaimBtn);
+  f.Handler("DoubleCoinsBtn", &EndGameViewController::DoubleCoinsBtn);
+  f.Handler("PlayBtn", &EndGameViewController::PlayBtn);
+  f.Handler("ShareBtn", &EndGameViewController::ShareBtn);
+  f.Handler("CharacterBtn", &EndGameViewController::CharacterBtn);
+  f.Handler("HomeBtn", &EndGameViewController::HomeBtn);
 }
 
 void EndGameViewController::OnShow() {

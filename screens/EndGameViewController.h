@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Layout.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -27,8 +27,7 @@ class EndGameViewController : public platform::ComponentT<EndGameViewController>
   platform::Ref<platform::ui::RectTransform> characterBtnTrans;
   platform::Ref<platform::ui::RectTransform> homeBtnTrans;
 
-  /// Sets the fields from the screen's layout (under this object) and wires the six buttons.
-  platform::Status Bind(const platform::ui::Layout& layout);
+  static void Describe(platform::Fields<EndGameViewController>& f);
 
   /// Called by the in-game screen right after it activates this one.
   void OnShow();

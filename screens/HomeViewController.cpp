@@ -12,29 +12,10 @@ Vector2 AtY(const platform::Ref<platform::ui::RectTransform>& r, float y) { retu
 Vector2 AtX(const platform::Ref<platform::ui::RectTransform>& r, float x) { return {x, r->anchoredPosition.y}; }
 }  // namespace
 
-platform::Status HomeViewController::Bind(const platform::ui::Layout& layout) {
-  platform::ui::BindingErrors e;
-  auto bind = [&](auto& field, const char* name) {
-    e += layout.Bind(field, std::string("HomeViewController.") + name, name);
-  };
-  bind(topBarTrans, "topBarTrans");
-  bind(gameNameTrans, "gameNameTrans");
-  bind(playButtonTrans, "playButtonTrans");
-  bind(rewardBtnTrans, "rewardBtnTrans");
-  bind(characterBtnTrans, "characterBtnTrans");
-  bind(settingBtnTrans, "settingBtnTrans");
-  bind(leaderBoardTrans, "leaderBoardTrans");
-  bind(rateAppBtnTrans, "rateAppBtnTrans");
-  bind(soundButtonsTrans, "soundButtonsTrans");
-  bind(musicButtonsTrans, "musicButtonsTrans");
-  bind(nativeShareBtnTrans, "nativeShareBtnTrans");
-  bind(facebookShareBtnTrans, "facebookShareBtnTrans");
-  bind(twitterShareBtnTrans, "twitterShareBtnTrans");
-  bind(currentLevelTxt, "currentLevelTxt");
-  bind(totalCoinsTxt, "totalCoinsTxt");
-  e += layout.OnClick("playButtonTrans", "HomeViewController.PlayBtn", [this] { PlayBtn(); });
-  e += layout.OnClick("characterBtnTrans", "HomeViewController.CharacterBtn", [this] { CharacterBtn(); });
-  return e.status();
+void HomeViewController::Describe(platform::Fields<HomeViewController>& f) {
+  f("topBarTrans", &HomeViewController::topBarTrans)("gameNameTrans", &HomeViewController::gameNameTrans)("playButtonTrans", &HomeViewController::playButtonTrans)("rewardBtnTrans", &HomeViewController::rewardBtnTrans)("characterBtnTrans", &HomeViewController::characterBtnTrans)("settingBtnTrans", &HomeViewController::settingBtnTrans)("leaderBoardTrans", &HomeViewController::leaderBoardTrans)("rateAppBtnTrans", &HomeViewController::rateAppBtnTrans)("soundButtonsTrans", &HomeViewController::soundButtonsTrans)("musicButtonsTrans", &HomeViewController::musicButtonsTrans)("nativeShareBtnTrans", &HomeViewController::nativeShareBtnTrans)("facebookShareBtnTrans", &HomeViewController::facebookShareBtnTrans)("twitterShareBtnTrans", &HomeViewController::twitterShareBtnTrans)("currentLevelTxt", &HomeViewController::currentLevelTxt)("totalCoinsTxt", &HomeViewController::totalCoinsTxt);
+  f.Handler("PlayBtn", &HomeViewController::PlayBtn);
+  f.Handler("CharacterBtn", &HomeViewController::CharacterBtn);
 }
 
 void HomeViewController::OnShow() {

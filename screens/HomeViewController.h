@@ -4,7 +4,7 @@
 // level label and the sub-panels join when the home screen itself is completed.
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Layout.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -30,8 +30,7 @@ class HomeViewController : public platform::ComponentT<HomeViewController> {
   /// The settings toggle: 1 closed, -1 open.
   int settingButtonTurn = 1;
 
-  /// Sets the fields from the screen's layout and wires the buttons to their handlers.
-  platform::Status Bind(const platform::ui::Layout& layout);
+  static void Describe(platform::Fields<HomeViewController>& f);
 
   /// Called by the screen manager when the "Home" scene starts.
   void OnShow();

@@ -6,30 +6,8 @@
 
 namespace Tarquel {
 
-platform::Status IngameViewController::Bind(const platform::ui::Layout& layout) {
-  platform::Ref<platform::GameObject> playingView, reviveView, endGameView;
-  platform::ui::BindingErrors e;
-  e += layout.Bind(playingView, "IngameViewController.playingViewControl", "PlayingView");
-  e += layout.Bind(reviveView, "IngameViewController.reviveViewControl", "ReviveView");
-  e += layout.Bind(endGameView, "IngameViewController.endGameViewControl", "EndGameView");
-  if (!e.status()) return e.status();
-  playingViewControl = &playingView->AddComponent<PlayingViewController>();
-  reviveViewControl = &reviveView->AddComponent<ReviveViewController>();
-  endGameViewControl = &endGameView->AddComponent<EndGameViewController>();
-  e += playingViewControl->Bind(layout);
-  e += reviveViewControl->Bind(layout);
-  e += endGameViewControl->Bind(layout);
-
-  // The stop-bouncing button belongs to the playing screen; its holder hides it on every showing.
-  auto& bouncing = playingView->AddComponent<OnlyForThisButton>();
-  e += layout.Bind(bouncing.stopBouncingBTN, "OnlyForThisButton.stopBouncingBTN", "stopBouncingBTN",
-                   playingView.get());
-  e += layout.OnClick("stopBouncingBTN", "OnlyForThisButton.StopPlayerPlaying",
-                      [holder = platform::Ref<OnlyForThisButton>(&bouncing)] {
-                        if (holder) holder->StopPlayerPlaying();
-                      },
-                      playingView.get());
-  return e.status();
+void IngameViewController::Describe(platform::Fields<IngameViewController>& f) {
+  f("playingViewControl", &IngameViewController::playingViewControl)("reviveViewControl", &IngameViewController::reviveViewControl)("endGameViewControl", &IngameViewController::endGameViewControl);
 }
 
 void IngameViewController::OnShow() {

@@ -5,7 +5,7 @@
 #include "gameplay/StaticEvent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Layout.h"
+#include "platform/core/ComponentRegistry.h"
 #include "screens/EndGameViewController.h"
 #include "screens/PlayingViewController.h"
 #include "screens/ReviveViewController.h"
@@ -24,8 +24,7 @@ class IngameViewController : public platform::ComponentT<IngameViewController> {
   Tarquel::EndGameViewController* EndGameViewControl() const { return endGameViewControl.get(); }
 
   /// Puts the three sub-screen controllers (and the stop-bouncing button's holder) on the layout's
-  /// "PlayingView", "ReviveView" and "EndGameView" and binds their fields and buttons.
-  platform::Status Bind(const platform::ui::Layout& layout);
+  static void Describe(platform::Fields<IngameViewController>& f);
 
   /// Called by the screen manager when the "Ingame" scene starts: listens to the session's state.
   void OnShow();

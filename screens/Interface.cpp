@@ -17,18 +17,20 @@ std::string ScreenLayoutPath(std::string_view file) {
 }
 
 namespace {
-// Loads one screen's layout under the interface and puts its controller on the layout's root.
+// Loads one screen's layout under the interface; its root carries the screen's controller.
 template <class Controller>
-platform::Result<Controller*> LoadScreen(platform::GameObject& root, const char* file) {
-  auto layout = platform::ui::LoadLayout(ScreenLayoutPath(file), root);
+platform::Result<Controller*> LoadScreen(platform::GameObject& root, const char* file,
+                                         const platform::ComponentRegistry& registry) {
+  auto layout = platform::ui::LoadLayout(ScreenLayoutPath(file), root, &registry);
   if (!layout) return layout.error();
-  auto& controller = layout->root->AddComponent<Controller>();
-  if (platform::Status s = controller.Bind(*layout); !s) return s.error();
-  return &controller;
+  if (auto* controller = layout->root->GetComponent<Controller>()) return controller;
+  const std::string path = layout->file;
+  root.scene().runtime().Destroy(*layout->root);
+  return platform::Error{path + ": the root element carries no screen controller of the expected type"};
 }
 }  // namespace
 
-platform::Status BuildInterface(platform::Scene& scene) {
+platform::Status BuildInterface(platform::Scene& scene, const platform::ComponentRegistry& registry) {
   platform::GameObject& root = scene.CreateObject("Interface");
   // The manager comes first: a later copy must destroy its object before the canvas wakes.
   auto& views = root.AddComponent<ViewManager>();
@@ -38,13 +40,13 @@ platform::Status BuildInterface(platform::Scene& scene) {
     scene.runtime().Destroy(root);
     return platform::Status(error);
   };
-  auto loading = LoadScreen<LoadingViewController>(root, "loading.json");
+  auto loading = LoadScreen<LoadingViewController>(root, "loading.json", registry);
   if (!loading) return fail(loading.error());
-  auto home = LoadScreen<HomeViewController>(root, "home.json");
+  auto home = LoadScreen<HomeViewController>(root, "home.json", registry);
   if (!home) return fail(home.error());
-  auto ingame = LoadScreen<IngameViewController>(root, "ingame.json");
+  auto ingame = LoadScreen<IngameViewController>(root, "ingame.json", registry);
   if (!ingame) return fail(ingame.error());
-  auto character = LoadScreen<CharacterViewController>(root, "character.json");
+  auto character = LoadScreen<CharacterViewController>(root, "character.json", registry);
   if (!character) return fail(character.error());
   views.loadingViewControl = *loading;
   views.homeViewControl = *home;

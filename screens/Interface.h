@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Result.h"
 #include "platform/core/Scene.h"
 
@@ -16,6 +17,6 @@ std::string ScreenLayoutPath(std::string_view file);
 /// Builds the interface object at the root of `scene`. Every scene builds one; the first to
 /// wake keeps it for the run and later copies destroy themselves (see ViewManager). An error
 /// names the layout file, the element and the field; nothing is left in the scene then.
-platform::Status BuildInterface(platform::Scene& scene);
+platform::Status BuildInterface(platform::Scene& scene, const platform::ComponentRegistry& registry);
 
 }  // namespace Tarquel

@@ -2,11 +2,8 @@
 
 namespace Tarquel {
 
-platform::Status LoadingViewController::Bind(const platform::ui::Layout& layout) {
-  platform::ui::BindingErrors errors;
-  errors += layout.Bind(loadingTxt, "LoadingViewController.loadingTxt", "loadingTxt");
-  errors += layout.Bind(loadingSliderImg, "LoadingViewController.loadingSliderImg", "loadingSliderImg");
-  return errors.status();
+void LoadingViewController::Describe(platform::Fields<LoadingViewController>& f) {
+  f("loadingTxt", &LoadingViewController::loadingTxt)("loadingSliderImg", &LoadingViewController::loadingSliderImg);
 }
 
 void LoadingViewController::OnShow() { SetLoadingAmount(0.5f); }

@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Layout.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/ui/Text.h"
 
 namespace Tarquel {
@@ -15,8 +15,7 @@ class LoadingViewController : public platform::ComponentT<LoadingViewController>
   platform::Ref<platform::ui::Text> loadingTxt;
   platform::Ref<platform::ui::Image> loadingSliderImg;
 
-  /// Sets the fields from the screen's layout; the error names the file, element and field.
-  platform::Status Bind(const platform::ui::Layout& layout);
+  static void Describe(platform::Fields<LoadingViewController>& f);
 
   /// Shows the bar half full until the load reports its first progress.
   void OnShow();

@@ -9,6 +9,7 @@ platform::Ref<OnlyForThisButton> OnlyForThisButton::instance_;
 
 void OnlyForThisButton::Describe(platform::Fields<OnlyForThisButton>& f) {
   f("stopBouncingBTN", &OnlyForThisButton::stopBouncingBTN);
+  f.Handler("StopPlayerPlaying", &OnlyForThisButton::StopPlayerPlaying);
 }
 
 void OnlyForThisButton::Awake() { instance_ = this; }

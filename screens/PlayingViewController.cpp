@@ -8,14 +8,8 @@
 
 namespace Tarquel {
 
-platform::Status PlayingViewController::Bind(const platform::ui::Layout& layout) {
-  platform::ui::BindingErrors e;
-  e += layout.Bind(topBarTrans, "PlayingViewController.topBarTrans", "topBarTrans", &gameObject());
-  e += layout.Bind(levelProgressCountTxt, "PlayingViewController.levelProgressCountTxt", "levelProgressCountTxt",
-                   &gameObject());
-  e += layout.Bind(levelProgressSliderImg, "PlayingViewController.levelProgressSliderImg", "levelProgressSliderImg",
-                   &gameObject());
-  return e.status();
+void PlayingViewController::Describe(platform::Fields<PlayingViewController>& f) {
+  f("topBarTrans", &PlayingViewController::topBarTrans)("levelProgressCountTxt", &PlayingViewController::levelProgressCountTxt)("levelProgressSliderImg", &PlayingViewController::levelProgressSliderImg);
 }
 
 void PlayingViewController::OnShow() {

@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Layout.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -15,7 +15,7 @@ class PlayingViewController : public platform::ComponentT<PlayingViewController>
   platform::Ref<platform::ui::Text> levelProgressCountTxt;
   platform::Ref<platform::ui::Image> levelProgressSliderImg;
 
-  platform::Status Bind(const platform::ui::Layout& layout);
+  static void Describe(platform::Fields<PlayingViewController>& f);
 
   /// Slides the top bar down into view.
   void OnShow();

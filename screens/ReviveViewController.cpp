@@ -23,20 +23,10 @@ IngameManager& Session() {
 bool StillOffered() { return Session().IngameState() == Ingame_Revive; }
 }  // namespace
 
-platform::Status ReviveViewController::Bind(const platform::ui::Layout& layout) {
-  platform::ui::BindingErrors e;
-  auto bind = [&](auto& field, const char* name) {
-    e += layout.Bind(field, std::string("ReviveViewController.") + name, name, &gameObject());
-  };
-  bind(reviveSliderViewTrans, "reviveSliderViewTrans");
-  bind(reviveSliderImg, "reviveSliderImg");
-  bind(reviveCountTxt, "reviveCountTxt");
-  bind(reviveBtnTrans, "reviveBtnTrans");
-  bind(closeReviveViewBtnTrans, "closeReviveViewBtnTrans");
-  e += layout.OnClick("reviveBtnTrans", "ReviveViewController.ReviveBtn", [this] { ReviveBtn(); }, &gameObject());
-  e += layout.OnClick("closeReviveViewBtnTrans", "ReviveViewController.CloseReviveViewBtn",
-                      [this] { CloseReviveViewBtn(); }, &gameObject());
-  return e.status();
+void ReviveViewController::Describe(platform::Fields<ReviveViewController>& f) {
+  f("reviveSliderViewTrans", &ReviveViewController::reviveSliderViewTrans)("reviveSliderImg", &ReviveViewController::reviveSliderImg)("reviveCountTxt", &ReviveViewController::reviveCountTxt)("reviveBtnTrans", &ReviveViewController::reviveBtnTrans)("closeReviveViewBtnTrans", &ReviveViewController::closeReviveViewBtnTrans);
+  f.Handler("ReviveBtn", &ReviveViewController::ReviveBtn);
+  f.Handler("CloseReviveViewBtn", &ReviveViewController::CloseReviveViewBtn);
 }
 
 void ReviveViewController::OnShow() {

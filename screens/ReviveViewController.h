@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Layout.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -19,8 +19,7 @@ class ReviveViewController : public platform::ComponentT<ReviveViewController> {
   platform::Ref<platform::ui::RectTransform> reviveBtnTrans;
   platform::Ref<platform::ui::RectTransform> closeReviveViewBtnTrans;
 
-  /// Sets the fields from the screen's layout (under this object) and wires the two buttons.
-  platform::Status Bind(const platform::ui::Layout& layout);
+  static void Describe(platform::Fields<ReviveViewController>& f);
 
   /// Called by the in-game screen right after it activates this one: shows the full wait time and
   /// grows the bar, then the revive button (starting the countdown), then the close button.

@@ -3,14 +3,24 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "screens/Interface.h"
+#include "screens/ScreenComponents.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
 
 namespace Tarquel {
 
 namespace {
+const platform::ComponentRegistry& ScreenRegistry() {
+  static const platform::ComponentRegistry registry = [] {
+    platform::ComponentRegistry r;
+    RegisterScreenComponents(r);
+    return r;
+  }();
+  return registry;
+}
+
 void AddInterface(platform::Scene& scene) {
-  if (platform::Status s = BuildInterface(scene); !s) platform::LogError(s.error().message);
+  if (platform::Status s = BuildInterface(scene, ScreenRegistry()); !s) platform::LogError(s.error().message);
 }
 }  // namespace
 

@@ -63,6 +63,8 @@ class Component : public Object {
   void StopAllCoroutines();
 
   virtual std::unique_ptr<Component> Clone() const = 0;
+  /// What a copy takes from the base: whether the component is enabled.
+  void CopyBaseSettings(const Component& other) { enabled_ = other.enabled_; }
   virtual bool HasUpdate() const = 0;
 
   // Lifecycle bookkeeping, kept by the runtime.
@@ -87,13 +89,35 @@ class Component : public Object {
   int taskCount_ = 0;
 };
 
-/// Every concrete component derives from ComponentT<Self>, which gives it cloning.
+template <class T>
+class Fields;
+
+/// A type that lists its own authored fields in `static void Describe(Fields<T>&)` (ComponentRegistry.h);
+/// one that inherits a base's description only is not.
+template <class T>
+concept Describable = requires { static_cast<void (*)(Fields<T>&)>(&T::Describe); };
+namespace detail {
+template <class T>
+void CopyDescribedFields(T& to, const T& from);  // defined in ComponentRegistry.h
+}
+
+/// Every concrete component derives from ComponentT<Self>, which gives it cloning. A described
+/// component is copied through its description: a copy gets exactly the authored fields, and
+/// run-time state (bodies, handlers, caches) starts afresh. Others are copied member by member.
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
  public:
   using Base::Base;
   std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    const Derived& self = static_cast<const Derived&>(*this);
+    if constexpr (Describable<Derived>) {
+      auto copy = std::make_unique<Derived>();
+      copy->CopyBaseSettings(self);
+      detail::CopyDescribedFields(*copy, self);
+      return copy;
+    } else {
+      return std::make_unique<Derived>(self);
+    }
   }
   bool HasUpdate() const override {
     // A class that declares Update itself has a member pointer of its own type.

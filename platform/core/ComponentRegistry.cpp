@@ -73,6 +73,16 @@ GameObject* ResolveObjectPath(const std::string& path, const LoadContext& ctx) {
   if (path.rfind(kTemplate, 0) == 0) return ctx.runtime ? FindTemplate(*ctx.runtime, path.substr(kTemplate.size())) : nullptr;
   if (path == ".") return ctx.self;
   if (path == "/") return ctx.root;
+  if (ctx.findByName) {
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (GameObject* scope : {ctx.self, ctx.root}) {
+      GameObject* found = scope ? scope->FindDescendant(head) : nullptr;
+      if (found && slash != std::string::npos) found = found->Find(path.substr(slash + 1));
+      if (found) return found;
+    }
+    return nullptr;
+  }
   if (ctx.root == nullptr) return nullptr;
   if (ctx.paths == nullptr) return ctx.root->Find(path);
   PathIndex& index = *ctx.paths;

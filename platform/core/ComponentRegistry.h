@@ -34,6 +34,9 @@ struct LoadContext {
   Runtime* runtime = nullptr;
   GameObject* root = nullptr;  ///< the template root (references by path start here)
   GameObject* self = nullptr;  ///< the object holding the field
+  /// References name elements as interface layouts do: the first object of that name below `self`,
+  /// then below `root` (instead of a path from the root).
+  bool findByName = false;
   /// Run once the whole file is read, so that references may point forward.
   std::vector<std::function<Status()>> deferred;
   /// Shared by the references deferred together; made afresh when the deferred list starts anew.
@@ -50,6 +53,7 @@ struct LoadContext {
     c.runtime = runtime;
     c.root = root;
     c.self = self;
+    c.findByName = findByName;
     c.paths = paths;
     return c;
   }
@@ -63,8 +67,12 @@ struct FieldTraits;
 template <class E>
 struct EnumNames;
 
-template <class T>
-concept Describable = requires { &T::Describe; };
+/// Whether two values of a field are the same: equal values, references to objects of the same
+/// name (a copied template's references point at the copy's objects). Specialise where == does not serve.
+template <class T, class Enable = void>
+struct FieldSame {
+  static bool Same(const T& a, const T& b) { return a == b; }
+};
 
 template <class T>
 class Fields {
@@ -73,38 +81,72 @@ class Fields {
   struct Field {
     std::string name;
     Loader load;
+    /// Gives `to` the value `from` has (a copied template's component gets every described field).
+    std::function<void(T& to, const T& from)> copy;
+    /// True when both hold the same value (for checks of copies).
+    std::function<bool(const T&, const T&)> same;
+  };
+  /// A button handler content may name ("HomeViewController.PlayBtn").
+  struct Handler {
+    std::string name;
+    void (T::*call)();
   };
 
-  template <class M>
-  Fields& operator()(const char* name, M T::*member) {
-    fields_.push_back({name, [member](T& target, const nlohmann::json& value, LoadContext& ctx) {
-                         return FieldTraits<M>::Load(target.*member, value, ctx);
-                       }});
+  /// A field kept in a member; members of a base class are described by the derived type.
+  template <class M, class B>
+    requires std::is_base_of_v<B, T>
+  Fields& operator()(const char* name, M B::*member) {
+    M T::*m = member;
+    fields_.push_back({name,
+                       [m](T& target, const nlohmann::json& value, LoadContext& ctx) {
+                         return FieldTraits<M>::Load(target.*m, value, ctx);
+                       },
+                       [m](T& to, const T& from) {
+                         // Constructed in place rather than assigned: a copied reference reports its
+                         // own address to the copy in progress, so it can be pointed into the copy.
+                         std::destroy_at(&(to.*m));
+                         std::construct_at(&(to.*m), from.*m);
+                       },
+                       [m](const T& a, const T& b) { return FieldSame<M>::Same(a.*m, b.*m); }});
     return *this;
   }
-  /// A field read through a setter (properties with private storage).
-  template <class V>
-  Fields& Setter(const char* name, void (T::*setter)(V)) {
+  /// A field read and written through accessors (properties with private storage).
+  template <class G, class V>
+  Fields& Property(const char* name, G (T::*getter)() const, void (T::*setter)(V)) {
     using Value = std::decay_t<V>;
-    fields_.push_back({name, [setter](T& target, const nlohmann::json& value, LoadContext& ctx) -> Status {
+    fields_.push_back({name,
+                       [setter](T& target, const nlohmann::json& value, LoadContext& ctx) -> Status {
                          Value v{};
                          if (Status s = FieldTraits<Value>::Load(v, value, ctx); !s) return s;
                          (target.*setter)(v);
                          return {};
+                       },
+                       [getter, setter](T& to, const T& from) { (to.*setter)((from.*getter)()); },
+                       [getter](const T& a, const T& b) {
+                         return FieldSame<Value>::Same(Value((a.*getter)()), Value((b.*getter)()));
                        }});
+    return *this;
+  }
+  /// A handler a button may name in content.
+  Fields& Handler(const char* name, void (T::*call)()) {
+    handlers_.push_back({name, call});
     return *this;
   }
 
   const std::vector<Field>& all() const { return fields_; }
+  const std::vector<struct Handler>& handlers() const { return handlers_; }
+  const Field* Find(std::string_view name) const {
+    for (const Field& f : fields_)
+      if (f.name == name) return &f;
+    return nullptr;
+  }
 
   /// Reads every key of `object` into `target`; an unknown key is an error, a missing one keeps its default.
   Status Load(T& target, const nlohmann::json& object, LoadContext& ctx, const std::string& owner) const {
     if (!object.is_object()) return ctx.Fail("expected an object");
     for (auto it = object.begin(); it != object.end(); ++it) {
       if (it.key() == "type") continue;
-      const Field* f = nullptr;
-      for (const Field& candidate : fields_)
-        if (candidate.name == it.key()) f = &candidate;
+      const Field* f = Find(it.key());
       const std::string saved = ctx.field;
       ctx.field = owner + "." + it.key();
       if (f == nullptr) return ctx.Fail("unknown field");
@@ -113,9 +155,14 @@ class Fields {
     }
     return {};
   }
+  /// Gives `to` every described field of `from`.
+  void Copy(T& to, const T& from) const {
+    for (const Field& f : fields_) f.copy(to, from);
+  }
 
  private:
   std::vector<Field> fields_;
+  std::vector<struct Handler> handlers_;
 };
 
 template <class T>
@@ -128,11 +175,28 @@ const Fields<T>& FieldsOf() {
   return fields;
 }
 
+namespace detail {
+template <class T>
+void CopyDescribedFields(T& to, const T& from) {
+  FieldsOf<T>().Copy(to, from);
+}
+}  // namespace detail
+
+
 class ComponentType {
  public:
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
   std::function<Status(Component&, const nlohmann::json&, LoadContext&)> load;
+  /// True when the component is of this type (or derives from it).
+  std::function<bool(const Component&)> is;
+  /// The described handler `handler` of `component` (of this type) as a call, or none.
+  std::function<std::function<void()>(Component&, std::string_view handler)> handler;
+  /// Names of the described fields, in description order.
+  std::vector<std::string> fields;
+  /// True when every described field of `a` and `b` (both of this type) holds the same value;
+  /// `differing` receives the names of those that do not.
+  std::function<bool(const Component&, const Component&, std::vector<std::string>* differing)> same;
 };
 
 class ComponentRegistry {
@@ -145,8 +209,31 @@ class ComponentRegistry {
     type.load = [name](Component& c, const nlohmann::json& json, LoadContext& ctx) {
       return FieldsOf<T>().Load(static_cast<T&>(c), json, ctx, name);
     };
+    type.is = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    type.handler = [](Component& c, std::string_view handler) -> std::function<void()> {
+      for (const auto& h : FieldsOf<T>().handlers())
+        if (h.name == handler) {
+          // The handler may outlive its component (a button of another screen): it checks first.
+          return [target = Ref<T>(static_cast<T*>(&c)), call = h.call] {
+            if (target) (target.get()->*call)();
+          };
+        }
+      return nullptr;
+    };
+    for (const auto& f : FieldsOf<T>().all()) type.fields.push_back(f.name);
+    type.same = [](const Component& a, const Component& b, std::vector<std::string>* differing) {
+      bool all = true;
+      for (const auto& f : FieldsOf<T>().all())
+        if (!f.same(static_cast<const T&>(a), static_cast<const T&>(b))) {
+          all = false;
+          if (differing) differing->push_back(f.name);
+        }
+      return all;
+    };
     types_[std::move(name)] = std::move(type);
   }
+  /// Every registered type, by name.
+  const std::unordered_map<std::string, ComponentType>& all() const { return types_; }
   const ComponentType* Find(std::string_view name) const {
     auto it = types_.find(std::string(name));
     return it == types_.end() ? nullptr : &it->second;
@@ -261,6 +348,35 @@ struct FieldTraits<std::vector<E>> {
     }
     ctx.field = field;
     return {};
+  }
+};
+
+/// References are the same when both are none or both name objects of the same name: a copy's
+/// references point at the copy's own objects.
+template <class T>
+struct FieldSame<Ref<T>> {
+  static bool Same(const Ref<T>& a, const Ref<T>& b) {
+    if (!a || !b) return !a && !b;
+    if constexpr (std::is_same_v<T, GameObject>) return a->name() == b->name();
+    else return a->gameObject().name() == b->gameObject().name();
+  }
+};
+template <class E>
+struct FieldSame<std::vector<E>> {
+  static bool Same(const std::vector<E>& a, const std::vector<E>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!FieldSame<E>::Same(a[i], b[i])) return false;
+    return true;
+  }
+};
+/// Described records compare field by field.
+template <class T>
+struct FieldSame<T, std::enable_if_t<Describable<T> && !std::is_base_of_v<Component, T>>> {
+  static bool Same(const T& a, const T& b) {
+    for (const auto& f : FieldsOf<T>().all())
+      if (!f.same(a, b)) return false;
+    return true;
   }
 };
 

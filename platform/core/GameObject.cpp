@@ -98,6 +98,13 @@ GameObject* GameObject::Find(std::string_view path) const {
   return nullptr;
 }
 
+GameObject* GameObject::FindDescendant(std::string_view name) const {
+  if (name_ == name) return const_cast<GameObject*>(this);
+  for (const auto& child : children_)
+    if (GameObject* found = child->FindDescendant(name)) return found;
+  return nullptr;
+}
+
 void GameObject::SetSceneRecursive(Scene* scene) {
   scene_ = scene;
   for (const auto& child : children_) child->SetSceneRecursive(scene);

@@ -78,6 +78,9 @@ class GameObject final : public Object {
 
   /// Descendant by a path of names joined by '/', or none.
   GameObject* Find(std::string_view path) const;
+  /// The first object named `name` among this one and its descendants, depth first in child order
+  /// (inactive ones included), or none.
+  GameObject* FindDescendant(std::string_view name) const;
 
  private:
   friend class Transform;

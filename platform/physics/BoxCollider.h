@@ -7,7 +7,6 @@ namespace platform {
 class BoxCollider : public ComponentT<BoxCollider, Collider> {
  public:
   BoxCollider() = default;
-  BoxCollider(const BoxCollider& other) : ComponentT(other), size_(other.size_) {}
 
   /// Full size along the object's local axes, before the object's scale.
   Vector3 size() const { return size_; }

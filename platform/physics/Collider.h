@@ -20,8 +20,6 @@ class Rigidbody;
 class Collider : public Component {
  public:
   Collider() = default;
-  /// Copies the authored fields; the copy gets its own body when it is first activated.
-  Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_), center_(other.center_) {}
   ~Collider() override;
 
   bool isTrigger() const { return isTrigger_; }

@@ -22,9 +22,8 @@ class MeshCollider : public ComponentT<MeshCollider, Collider> {
   static void SetMeshSource(MeshSource source);
 
   MeshCollider() = default;
-  /// A copy shares the mesh.
-  MeshCollider(const MeshCollider& other) : ComponentT(other), sharedMesh_(other.sharedMesh_) {}
 
+  /// Not authored: a copy asks the mesh source again when it first needs its shape.
   const std::shared_ptr<const CollisionMesh>& sharedMesh() const { return sharedMesh_; }
   void SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh);
 

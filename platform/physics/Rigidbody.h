@@ -12,7 +12,6 @@ class Collider;
 class Rigidbody : public ComponentT<Rigidbody> {
  public:
   Rigidbody() = default;
-  Rigidbody(const Rigidbody& other) : ComponentT(other), mass_(other.mass_), isKinematic_(other.isKinematic_) {}
 
   bool isKinematic() const { return isKinematic_; }
   /// Kinematic: moved only by its transform. Free: moved by gravity, contacts and forces, and

@@ -7,7 +7,6 @@ namespace platform {
 class SphereCollider : public ComponentT<SphereCollider, Collider> {
  public:
   SphereCollider() = default;
-  SphereCollider(const SphereCollider& other) : ComponentT(other), radius_(other.radius_) {}
 
   /// Before the object's scale; the sphere grows with the largest axis of the scale.
   float radius() const { return radius_; }

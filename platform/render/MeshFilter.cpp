@@ -22,6 +22,6 @@ void MeshFilter::SetMesh(MeshPtr mesh) {
   ownsMesh_ = true;
 }
 
-void MeshFilter::Describe(Fields<MeshFilter>& f) { f.Setter("sharedMesh", &MeshFilter::SetSharedMesh); }
+void MeshFilter::Describe(Fields<MeshFilter>& f) { f.Property("sharedMesh", &MeshFilter::sharedMesh, &MeshFilter::SetSharedMesh); }
 
 }  // namespace platform

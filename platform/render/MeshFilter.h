@@ -8,10 +8,9 @@ namespace platform {
 class MeshFilter : public ComponentT<MeshFilter> {
  public:
   MeshFilter() = default;
-  /// A copy shares the mesh it was showing, even one its original owned.
-  MeshFilter(const MeshFilter& other) : ComponentT(other), sharedMesh_(other.sharedMesh_) {}
 
-  /// The mesh asset, shared with every filter that shows it.
+  /// The mesh shown: the asset, or this filter's own copy once `mesh()` made one. A copy of the
+  /// filter shares what its original shows.
   const MeshPtr& sharedMesh() const { return sharedMesh_; }
   void SetSharedMesh(MeshPtr mesh);
   /// This filter's own mesh: on first request a copy of the shared one (an empty mesh without one)

@@ -48,7 +48,7 @@ void MeshRenderer::OnDisable() {
 }
 
 void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
-  f.Setter("sharedMaterial", &MeshRenderer::SetSharedMaterial)("castShadows", &MeshRenderer::castShadows);
+  f.Property("sharedMaterial", &MeshRenderer::sharedMaterial, &MeshRenderer::SetSharedMaterial)("castShadows", &MeshRenderer::castShadows);
 }
 
 }  // namespace platform

@@ -11,12 +11,8 @@ class RenderWorld;
 
 class MeshRenderer : public ComponentT<MeshRenderer> {
  public:
-  MeshRenderer() = default;
-  /// A copy shares the material it was showing, even one its original owned.
-  MeshRenderer(const MeshRenderer& other)
-      : ComponentT(other), castShadows(other.castShadows), sharedMaterial_(other.sharedMaterial_) {}
-
-  /// The material asset: changing it changes every renderer that shares it.
+  /// The material shown: the asset, or this renderer's own copy once `material()` made one. A copy
+  /// of the renderer shares what its original shows.
   const MaterialPtr& sharedMaterial() const { return sharedMaterial_; }
   void SetSharedMaterial(MaterialPtr material);
   /// This renderer's own material: on first request a copy of the shared one, which the renderer

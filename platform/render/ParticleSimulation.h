@@ -16,6 +16,7 @@ class Fields;
 struct RandomRange {
   float min = 0.0f;
   float max = 0.0f;
+  friend bool operator==(const RandomRange&, const RandomRange&) = default;
 };
 
 /// A value over a particle's life (0 at birth, 1 at death), linear between keys.

@@ -12,10 +12,6 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   /// Starts playing whenever the object is activated (pooled effects leave this off and call Play).
   bool playOnAwake = false;
 
-  ParticleSystem() = default;
-  /// A copy has the settings and none of the particles.
-  ParticleSystem(const ParticleSystem& other)
-      : ComponentT(other), playOnAwake(other.playOnAwake), settings_(other.settings_) {}
 
   /// Starts emitting from the beginning of its duration, where the object is now.
   void Play();

@@ -4,20 +4,16 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace platform::ui {
 
 class Button : public ComponentT<Button> {
  public:
-  Button() = default;
-  /// A copy keeps its settings but no handlers: they capture their owner, which a copy of a
-  /// template must replace with its own (a cell's controller adds them in its Awake).
-  Button(const Button& other)
-      : ComponentT(other), interactable(other.interactable), pressedScale(other.pressedScale),
-        pressedTint(other.pressedTint) {}
-
   bool interactable = true;
   /// Run in order on every click; a handler may add or remove handlers (the list is copied first).
+  /// Not copied with the button: handlers capture their owner, which a copy of a template must
+  /// replace with its own (a cell's controller adds them in its Awake).
   std::vector<std::function<void()>> onClick;
   /// The pressed look: the button and its contents shrink to this scale and its image darkens.
   float pressedScale = 0.93f;
@@ -27,6 +23,10 @@ class Button : public ComponentT<Button> {
   void Invoke();
   /// Held down with the pointer still over it (set by the interface system).
   bool isPressed() const { return pressed_; }
+
+  static void Describe(Fields<Button>& f) {
+    f("interactable", &Button::interactable)("pressedScale", &Button::pressedScale)("pressedTint", &Button::pressedTint);
+  }
 
  private:
   friend class UiSystem;

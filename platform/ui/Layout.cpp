@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -29,6 +30,13 @@ GameObject* FindIn(const GameObject& o, std::string_view name) {
   return nullptr;
 }
 
+// A button's handlers named in the file, bound once every element and component exists.
+struct PendingClick {
+  Button* button;
+  std::string element;
+  std::vector<std::string> handlers;
+};
+
 // Where a value is read, for messages: the file, the element's path and the field.
 struct Reader {
   const std::string& file;
@@ -36,6 +44,10 @@ struct Reader {
   const json* styles = nullptr;
   std::string element;
   std::string field;
+  const ComponentRegistry* registry = nullptr;
+  /// Components' fields and their references, resolved against the layout once it is built.
+  LoadContext components;
+  std::vector<PendingClick> clicks;
 
   Error Fail(std::string_view what) const {
     std::string m = file + ": element '" + element + "'";
@@ -213,8 +225,79 @@ Status ReadButton(const json& v, Button& b, Reader& r) {
     if (k == "interactable") return ReadBool(x, b.interactable, r);
     if (k == "pressedScale") return ReadFloat(x, b.pressedScale, r);
     if (k == "pressedTint") return ReadFloat(x, b.pressedTint, r);
+    if (k == "onClick") {
+      PendingClick click{&b, r.element, {}};
+      if (!x.is_array()) return r.Fail("expected a list of handlers \"Type.Handler\"");
+      for (const json& h : x) {
+        if (!h.is_string() || h.get<std::string>().find('.') == std::string::npos)
+          return r.Fail("expected handlers named \"Type.Handler\"");
+        click.handlers.push_back(h.get<std::string>());
+      }
+      r.clicks.push_back(std::move(click));
+      return {};
+    }
     return r.Fail("unknown field");
   });
+}
+
+// Components named by type, read through the registry's descriptions; references resolve later.
+Status ReadComponents(const json& list, GameObject& o, Reader& r) {
+  if (!list.is_array()) return r.Fail("expected a list of components");
+  if (r.registry == nullptr) return r.Fail("components need a component registry, and none was given");
+  for (const json& c : list) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      return r.Fail("each component needs a \"type\"");
+    const std::string typeName = c["type"].get<std::string>();
+    const ComponentType* type = r.registry->Find(typeName);
+    if (type == nullptr) return r.Fail("unknown component type '" + typeName + "'");
+    std::unique_ptr<Component> component = type->create();
+    r.components.object = r.element;
+    r.components.self = &o;
+    r.components.field = typeName;
+    if (Status s = type->load(*component, c, r.components); !s) return s;
+    o.AddComponent(std::move(component));
+  }
+  r.components.field.clear();
+  return {};
+}
+
+// The component of type `type` nearest to `from` (itself, then its ancestors, then anywhere below
+// `root`): a button calls the screen it belongs to.
+Component* FindComponentOfType(GameObject& from, GameObject& root, const ComponentType& type) {
+  auto on = [&](GameObject& o) -> Component* {
+    for (const auto& c : o.components())
+      if (type.is(*c)) return c.get();
+    return nullptr;
+  };
+  for (GameObject* o = &from; o != nullptr; o = o == &root ? nullptr : o->parent())
+    if (Component* c = on(*o)) return c;
+  std::vector<GameObject*> todo{&root};
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    if (Component* c = on(*o)) return c;
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) todo.push_back(it->get());
+  }
+  return nullptr;
+}
+
+Status BindClicks(Reader& r, GameObject& root) {
+  for (const PendingClick& click : r.clicks)
+    for (const std::string& name : click.handlers) {
+      const size_t dot = name.find('.');
+      const std::string typeName = name.substr(0, dot), handler = name.substr(dot + 1);
+      auto fail = [&](const std::string& why) {
+        return Error{r.file + ": element '" + click.element + "', field 'button.onClick': " + why};
+      };
+      const ComponentType* type = r.registry ? r.registry->Find(typeName) : nullptr;
+      if (type == nullptr) return fail("unknown component type '" + typeName + "'");
+      Component* target = FindComponentOfType(click.button->gameObject(), root, *type);
+      if (target == nullptr) return fail("no " + typeName + " in the layout for handler '" + name + "'");
+      std::function<void()> call = type->handler(*target, handler);
+      if (!call) return fail(typeName + " has no handler '" + handler + "'");
+      click.button->AddListener(std::move(call));
+    }
+  return {};
 }
 
 Status ReadGroup(const json& v, CanvasGroup& g, Reader& r) {
@@ -331,6 +414,14 @@ Status Build(const json& raw, GameObject& parent, Reader& r) {
   if (name.empty()) return r.Fail("every element needs a name");
 
   GameObject& o = parent.scene().CreateObject(name, &parent);
+  const bool isRoot = r.components.root == nullptr;
+  if (isRoot) {
+    r.components.root = &o;
+    // Nothing of the layout wakes before its references are bound; its own "active" applies last.
+    o.SetActive(false);
+  }
+  bool active = true;
+  const json* components = nullptr;
   auto& rect = o.AddComponent<RectTransform>();
   std::string contentName;
   bool sizeGiven = false;
@@ -360,9 +451,10 @@ Status Build(const json& raw, GameObject& parent, Reader& r) {
     if (k == "name" || k == "anchor") {
       continue;
     } else if (k == "active") {
-      bool active = true;
       s = ReadBool(x, active, r);
       if (s && !active) o.SetActive(false);
+    } else if (k == "components") {
+      components = &x;
     } else if (k == "anchorMin") {
       s = ReadVec2(x, rect.anchorMin, r);
     } else if (k == "anchorMax") {
@@ -409,6 +501,10 @@ Status Build(const json& raw, GameObject& parent, Reader& r) {
     rect.sizeDelta = {rect.anchorMin.x != rect.anchorMax.x ? 0.0f : rect.sizeDelta.x,
                       rect.anchorMin.y != rect.anchorMax.y ? 0.0f : rect.sizeDelta.y};
 
+  if (components != nullptr) {
+    r.field = "components";
+    if (Status s = ReadComponents(*components, o, r); !s) return s;
+  }
   if (children != nullptr)
     for (const json& child : *children)
       if (Status s = Build(child, o, r); !s) return s;
@@ -420,6 +516,12 @@ Status Build(const json& raw, GameObject& parent, Reader& r) {
     GameObject* content = FindIn(o, contentName);
     if (content == nullptr) return r.Fail("no element '" + contentName + "' below the scroll list");
     scroll->content = content->GetComponent<RectTransform>();
+  }
+  if (isRoot) {
+    r.field.clear();
+    if (Status s = FinishLoad(r.components); !s) return s;
+    if (Status s = BindClicks(r, o); !s) return s;
+    o.SetActive(active);
   }
   r.element = parentPath;
   r.field.clear();
@@ -472,8 +574,12 @@ Status Layout::OnClick(std::string_view element, std::string_view handlerName, s
   return {};
 }
 
-Result<Layout> LoadLayout(const json& doc, const std::string& file, GameObject& parent) {
-  Reader r{file, {}, nullptr, "", ""};
+Result<Layout> LoadLayout(const json& doc, const std::string& file, GameObject& parent,
+                          const ComponentRegistry* registry) {
+  Reader r{file, {}, nullptr, "", "", registry, {}, {}};
+  r.components.file = file;
+  r.components.runtime = &parent.scene().runtime();
+  r.components.findByName = true;
   if (!doc.is_object()) return Error{file + ": expected an object with a \"root\" element"};
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "palette" && it.key() != "styles" && it.key() != "root")
@@ -497,12 +603,12 @@ Result<Layout> LoadLayout(const json& doc, const std::string& file, GameObject& 
   return Layout{file, made};
 }
 
-Result<Layout> LoadLayout(const std::string& path, GameObject& parent) {
+Result<Layout> LoadLayout(const std::string& path, GameObject& parent, const ComponentRegistry* registry) {
   std::ifstream in(path);
   if (!in) return Error{path + ": cannot open the layout file"};
   json doc = json::parse(in, nullptr, false);
   if (doc.is_discarded()) return Error{path + ": not valid JSON"};
-  return LoadLayout(doc, path, parent);
+  return LoadLayout(doc, path, parent, registry);
 }
 
 }  // namespace platform::ui

@@ -4,7 +4,11 @@
 // A file is {"palette": {name: colour} or "file.json", "styles": {name: element fields},
 // "root": element}. An element is {"name", "active", "style", "anchor" (a preset name) or
 // "anchorMin"/"anchorMax"/"pivot", "pos", "size", "scale", "fullScreen", "image", "text",
-// "button", "group", "scroll", "grid", "children": [element...]}. A style's fields come first and
+// "button", "group", "scroll", "grid", "components": [{"type", fields...}], "children": [element...]}.
+// A component's reference names an element: a bare name is the first element of that name below the
+// component's own element (then below the root), in drawing order; "a/b" continues from there. A
+// button's "onClick": ["Type.Handler"] calls the handler of the nearest such component (its own
+// element or an ancestor first). A style's fields come first and
 // the element's own override them (component objects merge field by field). A colour is "#rrggbb",
 // "#rrggbbaa", [r, g, b(, a)] in 0..1, or "$name" from the palette.
 #include <functional>
@@ -16,6 +20,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Result.h"
+
+namespace platform {
+class ComponentRegistry;
+}
 
 namespace platform::ui {
 
@@ -54,10 +62,13 @@ struct Layout {
 };
 
 /// Reads a layout file and builds its tree under `parent` (in `parent`'s scene). Nothing is left
-/// half-built on failure: the partial tree is removed before the error returns.
-Result<Layout> LoadLayout(const std::string& path, GameObject& parent);
+/// half-built on failure: the partial tree is removed before the error returns. Elements' components
+/// are read through `registry` (a file that names none needs none); the tree wakes only once every
+/// reference and handler is bound.
+Result<Layout> LoadLayout(const std::string& path, GameObject& parent, const ComponentRegistry* registry = nullptr);
 /// The same from parsed JSON; `file` names it in messages and resolves a palette file beside it.
-Result<Layout> LoadLayout(const nlohmann::json& json, const std::string& file, GameObject& parent);
+Result<Layout> LoadLayout(const nlohmann::json& json, const std::string& file, GameObject& parent,
+                          const ComponentRegistry* registry = nullptr);
 
 /// Collects the first failure of a run of bindings, so a screen binds all its fields in one go.
 class BindingErrors {

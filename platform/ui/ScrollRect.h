@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
 #include "platform/ui/UiTypes.h"
 
@@ -27,12 +28,6 @@ class ScrollRect : public ComponentT<ScrollRect> {
     Clamped,       ///< it never passes an edge
   };
 
-  ScrollRect() = default;
-  /// A copy keeps its settings and content but no drag handlers (they capture their owner).
-  ScrollRect(const ScrollRect& other)
-      : ComponentT(other), content(other.content), horizontal(other.horizontal), vertical(other.vertical),
-        movementType(other.movementType), elasticity(other.elasticity), inertia(other.inertia),
-        decelerationRate(other.decelerationRate) {}
 
   /// The dragged element, a child of this one.
   Ref<RectTransform> content;
@@ -54,6 +49,12 @@ class ScrollRect : public ComponentT<ScrollRect> {
   bool isDragging() const { return dragging_; }
 
   void Update() override;
+  /// The settings and the content; drag handlers are not copied (they capture their owner).
+  static void Describe(Fields<ScrollRect>& f) {
+    f("content", &ScrollRect::content)("horizontal", &ScrollRect::horizontal)("vertical", &ScrollRect::vertical)(
+        "movementType", &ScrollRect::movementType)("elasticity", &ScrollRect::elasticity)(
+        "inertia", &ScrollRect::inertia)("decelerationRate", &ScrollRect::decelerationRate);
+  }
 
   // Called by the interface system; `canvasDelta` is in canvas units.
   void BeginDrag(const PointerEventData& data);
@@ -68,3 +69,8 @@ class ScrollRect : public ComponentT<ScrollRect> {
 };
 
 }  // namespace platform::ui
+
+template <>
+struct platform::EnumNames<platform::ui::ScrollRect::MovementType> {
+  static constexpr const char* names[] = {"Unrestricted", "Elastic", "Clamped"};
+};

@@ -23,6 +23,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/Interface.h"
+#include "screens/ScreenComponents.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
 #include "screens/ViewManager.h"
@@ -47,6 +48,7 @@ struct IngameFixture : ::testing::Test {
   // Reads the runtime's clock; ends before the runtime, as in the application.
   std::optional<AdMediationService> ads;
   HubContent content;
+  ComponentRegistry registry;
   /// The session's authored revive wait time, for the next Start.
   float reviveWaitTime = 5;
   ScopedLogCapture log;
@@ -63,9 +65,10 @@ struct IngameFixture : ::testing::Test {
     rt.Provide(&ui);
     rt.Provide(&*ads);
     rt.input().SetScreenSize({540, 960});
+    RegisterScreenComponents(registry);
     auto common = [this](Scene& s) {
       CreateServicesHub(s, content);
-      if (Status built = BuildInterface(s); !built) ADD_FAILURE() << built.error().message;
+      if (Status built = BuildInterface(s, registry); !built) ADD_FAILURE() << built.error().message;
     };
     rt.scenes().Register("Loading", [common](Scene& s) {
       common(s);

@@ -15,6 +15,7 @@
 #include "ServicesFixture.h"
 #include "gameplay/DominoPackController.h"
 #include "gameplay/IngameManager.h"
+#include "screens/ScreenComponents.h"
 #include "screens/OnlyForThisButton.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/core/Log.h"
@@ -320,12 +321,14 @@ struct SessionCase {
 
 class SessionAdsTest : public AdsTest, public ::testing::WithParamInterface<SessionCase> {
  protected:
+  platform::ComponentRegistry registry;
   /// The "Ingame" scene with the interface and a session that has no level to play.
   IngameManager& StartSession(const AdManagerSettings& settings = Pacing({})) {
     StartAds("always", settings);
+    Tarquel::RegisterScreenComponents(registry);
     rt->scenes().Register("Ingame", [this](platform::Scene& s) {
       Tarquel::CreateServicesHub(s, content);
-      ASSERT_TRUE(Tarquel::BuildInterface(s));
+      ASSERT_TRUE(Tarquel::BuildInterface(s, registry));
       s.CreateObject("IngameManager").AddComponent<IngameManager>();
     });
     rt->scenes().LoadScene("Ingame");

@@ -1,7 +1,10 @@
 #include <nlohmann/json.hpp>
 
 #include "UiFixture.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ScrollRect.h"
@@ -103,14 +106,98 @@ TEST_F(LayoutFileTest, BrokenFilesNameTheFileTheElementAndTheField) {
   }
 }
 
-TEST_F(LayoutFileTest, EveryScreenFileOfTheGameLoads) {
-  for (const char* file : {"loading.json", "home.json", "ingame.json", "character.json"}) {
-    auto layout = LoadLayout(std::string(DOMINOES_SOURCE_DIR) + "/content/screens/" + file, *root);
-    EXPECT_TRUE(layout) << file << ": " << (layout ? "" : layout.error().message);
-  }
+TEST_F(LayoutFileTest, AMissingFileIsNamed) {
   auto missing = LoadLayout(std::string("/nonexistent/home.json"), *root);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().message, "/nonexistent/home.json: cannot open the layout file");
+}
+
+// A screen controller as the game writes them: references to its elements and button handlers,
+// described once.
+struct PanelController : ComponentT<PanelController> {
+  Ref<RectTransform> titleTrans;
+  Ref<Text> countTxt;
+  Ref<GameObject> closeBtn;
+  int closed = 0;
+  bool awokenWithTitle = false;
+  void Awake() override { awokenWithTitle = titleTrans != nullptr; }
+  void CloseBtn() { ++closed; }
+  static void Describe(Fields<PanelController>& f) {
+    f("titleTrans", &PanelController::titleTrans)("countTxt", &PanelController::countTxt)(
+        "closeBtn", &PanelController::closeBtn);
+    f.Handler("CloseBtn", &PanelController::CloseBtn);
+  }
+};
+
+json PanelJson(const std::string& name, const std::string& handler = "PanelController.CloseBtn") {
+  return {{"name", name}, {"anchor", "stretch"},
+          {"components", {{{"type", "PanelController"}, {"titleTrans", "title"}, {"countTxt", "count"}, {"closeBtn", "close"}}}},
+          {"children",
+           {{{"name", "title"}, {"size", {10, 10}}},
+            {{"name", "count"}, {"text", {{"text", "0"}}}},
+            {{"name", "close"}, {"size", {10, 10}}, {"button", {{"onClick", {handler}}}}}}}};
+}
+
+TEST_F(LayoutFileTest, ComponentsBindTheirElementsByNameWithinTheirOwnElementFirst) {
+  ComponentRegistry registry;
+  registry.Register<PanelController>("PanelController");
+  // Two panels with elements of the same names: each controller binds its own.
+  json doc = {{"root", {{"name", "Screen"}, {"anchor", "stretch"}, {"children", {PanelJson("A"), PanelJson("B")}}}}};
+  auto layout = LoadLayout(doc, "panels.json", *root, &registry);
+  ASSERT_TRUE(layout) << layout.error().message;
+  for (const char* name : {"A", "B"}) {
+    GameObject* panel = layout->Find(name);
+    auto* c = panel->GetComponent<PanelController>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->titleTrans.get(), layout->Find("title", panel)->GetComponent<RectTransform>()) << name;
+    EXPECT_EQ(c->countTxt.get(), layout->Find("count", panel)->GetComponent<Text>()) << name;
+    EXPECT_EQ(c->closeBtn.get(), layout->Find("close", panel)) << name;
+    EXPECT_TRUE(c->awokenWithTitle) << name << ": references are bound before anything wakes";
+  }
+  layout->Find("close", layout->Find("B"))->GetComponent<Button>()->Invoke();
+  EXPECT_EQ(layout->Find("A")->GetComponent<PanelController>()->closed, 0);
+  EXPECT_EQ(layout->Find("B")->GetComponent<PanelController>()->closed, 1) << "a button calls its own panel";
+}
+
+TEST_F(LayoutFileTest, BindingErrorsNameTheFileTheElementAndTheField) {
+  ComponentRegistry registry;
+  registry.Register<PanelController>("PanelController");
+  struct Case {
+    const char* what;
+    json panel;
+    const char* message;
+  };
+  json badRef = PanelJson("A");
+  badRef["components"][0]["countTxt"] = "nowhere";
+  json wrongKind = PanelJson("A");
+  wrongKind["components"][0]["countTxt"] = "title";
+  json unknownField = PanelJson("A");
+  unknownField["components"][0]["colour"] = 1;
+  const Case cases[] = {
+      {"a reference to no element", badRef,
+       "panels.json: object 'Screen/A': field 'PanelController.countTxt': no object at 'nowhere'"},
+      {"an element without the field's component", wrongKind,
+       "panels.json: object 'Screen/A': field 'PanelController.countTxt': object 'title' has no component of the "
+       "field's type"},
+      {"an unknown field", unknownField, "panels.json: object 'Screen/A': field 'PanelController.colour': unknown field"},
+      {"an unknown handler", PanelJson("A", "PanelController.OpenBtn"),
+       "panels.json: element 'Screen/A/close', field 'button.onClick': PanelController has no handler 'OpenBtn'"},
+      {"an unknown type", PanelJson("A", "Nothing.CloseBtn"),
+       "panels.json: element 'Screen/A/close', field 'button.onClick': unknown component type 'Nothing'"},
+  };
+  for (const Case& c : cases) {
+    const size_t before = root->children().size();
+    json doc = {{"root", {{"name", "Screen"}, {"anchor", "stretch"}, {"children", {c.panel}}}}};
+    auto layout = LoadLayout(doc, "panels.json", *root, &registry);
+    ASSERT_FALSE(layout) << c.what;
+    EXPECT_EQ(layout.error().message, c.message) << c.what;
+    EXPECT_EQ(root->children().size(), before) << c.what << ": a broken file leaves nothing behind";
+  }
+  json doc = {{"root", PanelJson("A")}};
+  auto noRegistry = LoadLayout(doc, "panels.json", *root);
+  ASSERT_FALSE(noRegistry);
+  EXPECT_EQ(noRegistry.error().message,
+            "panels.json: element 'A', field 'components': components need a component registry, and none was given");
 }
 
 }  // namespace

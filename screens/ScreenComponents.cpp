@@ -1,0 +1,29 @@
+#include "screens/ScreenComponents.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollRect.h"
+#include "screens/CharacterViewController.h"
+#include "screens/EndGameViewController.h"
+#include "screens/HomeViewController.h"
+#include "screens/IngameViewController.h"
+#include "screens/LoadingViewController.h"
+#include "screens/OnlyForThisButton.h"
+#include "screens/PlayingViewController.h"
+#include "screens/ReviveViewController.h"
+
+namespace Tarquel {
+
+void RegisterScreenComponents(platform::ComponentRegistry& registry) {
+  registry.Register<platform::ui::Button>("Button");
+  registry.Register<platform::ui::ScrollRect>("ScrollRect");
+  registry.Register<LoadingViewController>("LoadingViewController");
+  registry.Register<HomeViewController>("HomeViewController");
+  registry.Register<IngameViewController>("IngameViewController");
+  registry.Register<PlayingViewController>("PlayingViewController");
+  registry.Register<ReviveViewController>("ReviveViewController");
+  registry.Register<EndGameViewController>("EndGameViewController");
+  registry.Register<OnlyForThisButton>("OnlyForThisButton");
+  registry.Register<CharacterViewController>("CharacterViewController");
+}
+
+}  // namespace Tarquel
