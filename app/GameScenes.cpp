@@ -45,15 +45,12 @@ void InstallColliderMeshes() {
   });
 }
 
-void AddCommon(platform::Scene& scene, GameAssets& assets) {
-  Tarquel::CreateServicesHub(scene, assets.hub);
-  if (platform::Status s = Tarquel::BuildInterface(scene, assets.registry); !s) platform::LogError(s.error().message);
-}
 
 }  // namespace
 
 platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, const std::string& contentDir,
                                 const std::string& soundDir) {
+  assets.contentDir = contentDir;
   Tarquel::GameLayers::Define();
   Tarquel::RegisterGameComponents(assets.registry);
   Tarquel::RegisterScreenComponents(assets.registry);
@@ -74,24 +71,35 @@ platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, 
   return {};
 }
 
-void RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets) {
-  platform::SceneManager& scenes = runtime.scenes();
-  scenes.Register("Loading", [&assets](platform::Scene& s) {
-    AddCommon(s, assets);
-    s.CreateObject("SceneLoader").AddComponent<Tarquel::SceneLoader>();
-  });
-  scenes.Register("Home", [&assets](platform::Scene& s) {
-    AddCommon(s, assets);
-    s.CreateObject("HomeManager").AddComponent<Tarquel::SceneStartReporter>();
-  });
-  scenes.Register("Ingame", [&assets](platform::Scene& s) {
-    AddCommon(s, assets);
-    Tarquel::BuildIngameWorld(s, assets.ingame);
-  });
-  scenes.Register("Character", [&assets](platform::Scene& s) {
-    AddCommon(s, assets);
-    s.CreateObject("CharacterManager").AddComponent<Tarquel::SceneStartReporter>();
-  });
+namespace {
+
+// What every scene holds besides its own objects: the service hub and the interface (the first copies
+// win), then the objects of the scene's file.
+platform::Status BuildScene(platform::Scene& scene, GameAssets& assets, const std::string& name) {
+  Tarquel::CreateServicesHub(scene, assets.hub);
+  if (platform::Status s = Tarquel::BuildInterface(scene, assets.registry, assets.contentDir); !s) return s;
+  const std::string file = assets.contentDir + "/scenes/" + name + ".json";
+  if (name == "ingame") return Tarquel::BuildIngameWorld(scene, assets.ingame, assets.registry, file);
+  return platform::LoadSceneFile(file, scene, assets.registry);
+}
+
+}  // namespace
+
+platform::Status RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets) {
+  const std::pair<const char*, const char*> scenes[] = {
+      {"Loading", "loading"}, {"Home", "home"}, {"Ingame", "ingame"}, {"Character", "character"}};
+  for (const auto& [scene, file] : scenes) {
+    // Checked once at start, so that a broken scene stops the game with its message instead of
+    // leaving a scene without its screens or session.
+    {
+      platform::Scene check(runtime, scene, platform::Scene::Kind::Regular);
+      if (platform::Status s = BuildScene(check, assets, file); !s) return s;
+    }
+    runtime.scenes().Register(scene, [&assets, file = std::string(file)](platform::Scene& s) {
+      if (platform::Status built = BuildScene(s, assets, file); !built) platform::LogError(built.error().message);
+    });
+  }
+  return {};
 }
 
 }  // namespace app

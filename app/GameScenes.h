@@ -15,6 +15,7 @@ namespace app {
 
 struct GameAssets {
   platform::ComponentRegistry registry;
+  std::string contentDir;
   Tarquel::IngameContent ingame;
   Tarquel::HubContent hub;
 };
@@ -29,7 +30,9 @@ platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, 
                                 const std::string& soundDir);
 
 /// "Loading", "Home", "Ingame" and "Character", each with the service hub and the interface
-/// object (the first copies win), and their own world. `assets` must outlive the runtime.
-void RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets);
+/// object (the first copies win), and the objects of its file in content/scenes/. `assets` must
+/// outlive the runtime.
+/// Every scene file is built once here to check it; an error names the file, the object and the field.
+platform::Status RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets);
 
 }  // namespace app

@@ -22,6 +22,7 @@ std::string HelpText() {
   --scene NAME          start in scene NAME ("Home" by default)
   --frames N            run N frames, then exit 0
   --seed N              seed of the game's random numbers
+  --content DIR         the content folder to play (default: the installed or built content)
   --data-dir DIR        folder for the preference store and the screenshot (default: per-user data folder)
   --set-pref KEY=VALUE  store VALUE under KEY before the game starts (an integer when it parses as one);
                         repeatable
@@ -63,6 +64,8 @@ platform::Result<Options> ParseOptions(int argc, char** argv) {
       if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--seed needs a whole number >= 0");
       o.seed = static_cast<uint64_t>(n);
       o.seedGiven = true;
+    } else if (arg == "--content") {
+      if (!value(o.contentDir) || o.contentDir.empty()) return fail("--content needs a folder");
     } else if (arg == "--data-dir") {
       if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
     } else if (arg == "--set-pref") {

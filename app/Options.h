@@ -18,6 +18,7 @@ struct Options {
   uint64_t seed = 0;
   bool seedGiven = false;
   std::string dataDir;  ///< where the store and other files live; empty: the per-user folder
+  std::string contentDir;  ///< the authored content; empty: the installed or built content
   std::vector<std::pair<std::string, std::variant<int, std::string>>> prefs;
   int screenWidth = 540;
   int screenHeight = 960;

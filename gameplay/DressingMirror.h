@@ -2,6 +2,7 @@
 // Wears the mesh and material of another renderer: the right wall follows the left one, which the
 // session dresses for the current theme.
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace platform {
 class MeshFilter;
@@ -16,6 +17,9 @@ class DressingMirror : public platform::ComponentT<DressingMirror> {
   platform::Ref<platform::MeshRenderer> sourceRenderer;
   /// Copies the dressing when it changes (the session dresses the scene before its first frame).
   void Update() override;
+  static void Describe(platform::Fields<DressingMirror>& f) {
+    f("sourceFilter", &DressingMirror::sourceFilter)("sourceRenderer", &DressingMirror::sourceRenderer);
+  }
 };
 
 }  // namespace Tarquel

@@ -3,6 +3,11 @@
 #include <filesystem>
 
 #include "gameplay/DominoPackController.h"
+#include "gameplay/DressingMirror.h"
+#include "gameplay/EffectManager.h"
+#include "gameplay/IngameManager.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/PoolManager.h"
 #include "gameplay/DominoTileController.h"
 #include "gameplay/ItemController.h"
 #include "gameplay/LevelObjectAnimators.h"
@@ -38,6 +43,11 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Register<ObjectRotator>("ObjectRotator");
   registry.Register<ObjectScaler>("ObjectScaler");
   registry.Register<CharacterController>("CharacterController");
+  registry.Register<IngameManager>("IngameManager");
+  registry.Register<PlayerController>("PlayerController");
+  registry.Register<PoolManager>("PoolManager");
+  registry.Register<EffectManager>("EffectManager");
+  registry.Register<DressingMirror>("DressingMirror");
 }
 
 platform::Status LoadSharedContent(platform::Runtime& runtime, const platform::ComponentRegistry& registry,

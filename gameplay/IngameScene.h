@@ -8,6 +8,7 @@
 #include "platform/core/Result.h"
 
 namespace platform {
+class ComponentRegistry;
 class Runtime;
 class Scene;
 }  // namespace platform
@@ -26,7 +27,10 @@ struct IngameContent {
 /// be loaded already); an error names the file and field.
 platform::Result<IngameContent> LoadIngameContent(platform::Runtime& runtime, const std::string& contentDir);
 
-/// The world of one "Ingame" scene; the interface and the service hub are added by the caller.
-void BuildIngameWorld(platform::Scene& scene, const IngameContent& content);
+/// The world of one "Ingame" scene, read from `sceneFile` (see platform::LoadSceneFile) and given the
+/// level and theme records; the interface and the service hub are added by the caller. An error
+/// names the file, the object and the field.
+platform::Status BuildIngameWorld(platform::Scene& scene, const IngameContent& content,
+                                  const platform::ComponentRegistry& registry, const std::string& sceneFile);
 
 }  // namespace Tarquel

@@ -1,6 +1,5 @@
 #include "screens/Interface.h"
 
-#include <cstdlib>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -10,18 +9,13 @@
 
 namespace Tarquel {
 
-std::string ScreenLayoutPath(std::string_view file) {
-  const char* dir = std::getenv("DOMINOES_CONTENT_DIR");
-  std::string base = dir != nullptr && *dir != '\0' ? std::string(dir) : std::string(DOMINOES_SOURCE_DIR) + "/content";
-  return base + "/screens/" + std::string(file);
-}
 
 namespace {
 // Loads one screen's layout under the interface; its root carries the screen's controller.
 template <class Controller>
-platform::Result<Controller*> LoadScreen(platform::GameObject& root, const char* file,
+platform::Result<Controller*> LoadScreen(platform::GameObject& root, const std::string& file,
                                          const platform::ComponentRegistry& registry) {
-  auto layout = platform::ui::LoadLayout(ScreenLayoutPath(file), root, &registry);
+  auto layout = platform::ui::LoadLayout(file, root, &registry);
   if (!layout) return layout.error();
   if (auto* controller = layout->root->GetComponent<Controller>()) return controller;
   const std::string path = layout->file;
@@ -30,7 +24,9 @@ platform::Result<Controller*> LoadScreen(platform::GameObject& root, const char*
 }
 }  // namespace
 
-platform::Status BuildInterface(platform::Scene& scene, const platform::ComponentRegistry& registry) {
+platform::Status BuildInterface(platform::Scene& scene, const platform::ComponentRegistry& registry,
+                                const std::string& contentDir) {
+  const std::string dir = contentDir + "/screens/";
   platform::GameObject& root = scene.CreateObject("Interface");
   // The manager comes first: a later copy must destroy its object before the canvas wakes.
   auto& views = root.AddComponent<ViewManager>();
@@ -40,13 +36,13 @@ platform::Status BuildInterface(platform::Scene& scene, const platform::Componen
     scene.runtime().Destroy(root);
     return platform::Status(error);
   };
-  auto loading = LoadScreen<LoadingViewController>(root, "loading.json", registry);
+  auto loading = LoadScreen<LoadingViewController>(root, dir + "loading.json", registry);
   if (!loading) return fail(loading.error());
-  auto home = LoadScreen<HomeViewController>(root, "home.json", registry);
+  auto home = LoadScreen<HomeViewController>(root, dir + "home.json", registry);
   if (!home) return fail(home.error());
-  auto ingame = LoadScreen<IngameViewController>(root, "ingame.json", registry);
+  auto ingame = LoadScreen<IngameViewController>(root, dir + "ingame.json", registry);
   if (!ingame) return fail(ingame.error());
-  auto character = LoadScreen<CharacterViewController>(root, "character.json", registry);
+  auto character = LoadScreen<CharacterViewController>(root, dir + "character.json", registry);
   if (!character) return fail(character.error());
   views.loadingViewControl = *loading;
   views.homeViewControl = *home;

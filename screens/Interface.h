@@ -10,13 +10,11 @@
 
 namespace Tarquel {
 
-/// Where the screens' layout files are: $DOMINOES_CONTENT_DIR/screens, or the source tree's
-/// content/screens when the variable is unset.
-std::string ScreenLayoutPath(std::string_view file);
-
 /// Builds the interface object at the root of `scene`. Every scene builds one; the first to
 /// wake keeps it for the run and later copies destroy themselves (see ViewManager). An error
 /// names the layout file, the element and the field; nothing is left in the scene then.
-platform::Status BuildInterface(platform::Scene& scene, const platform::ComponentRegistry& registry);
+/// The layouts are read from `contentDir`/screens/.
+platform::Status BuildInterface(platform::Scene& scene, const platform::ComponentRegistry& registry,
+                                const std::string& contentDir);
 
 }  // namespace Tarquel

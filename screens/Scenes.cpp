@@ -20,7 +20,7 @@ const platform::ComponentRegistry& ScreenRegistry() {
 }
 
 void AddInterface(platform::Scene& scene) {
-  if (platform::Status s = BuildInterface(scene, ScreenRegistry()); !s) platform::LogError(s.error().message);
+  if (platform::Status s = BuildInterface(scene, ScreenRegistry(), DOMINOES_SOURCE_DIR "/content"); !s) platform::LogError(s.error().message);
 }
 }  // namespace
 

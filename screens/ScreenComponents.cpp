@@ -10,6 +10,8 @@
 #include "screens/OnlyForThisButton.h"
 #include "screens/PlayingViewController.h"
 #include "screens/ReviveViewController.h"
+#include "screens/SceneLoader.h"
+#include "screens/SceneStartReporter.h"
 
 namespace Tarquel {
 
@@ -24,6 +26,8 @@ void RegisterScreenComponents(platform::ComponentRegistry& registry) {
   registry.Register<EndGameViewController>("EndGameViewController");
   registry.Register<OnlyForThisButton>("OnlyForThisButton");
   registry.Register<CharacterViewController>("CharacterViewController");
+  registry.Register<SceneLoader>("SceneLoader");
+  registry.Register<SceneStartReporter>("SceneStartReporter");
 }
 
 }  // namespace Tarquel

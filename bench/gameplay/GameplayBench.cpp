@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/GameScenes.h"
+#include "app/Host.h"
 #include "bench/core/AllocationCounter.h"
 #include "gameplay/DominoPackController.h"
 #include "gameplay/DominoTileController.h"
@@ -124,37 +125,33 @@ void PrintSites(size_t frames) {
   for (const auto& [n, key] : sorted) std::printf("  %5d  %s\n         from %s\n", n, key.first.c_str(), key.second.c_str());
 }
 
-// The application's platform for one run, as app/Game.cpp builds it, headless and silent.
+// One headless, silent run of the game, composed as the application composes it.
 struct Game {
-  platform::AudioDevice device{platform::AudioDeviceDef{.silent = true}};
-  platform::PreferenceStore store = platform::PreferenceStore::InMemory();
-  platform::Random random{1};
-  app::GameAssets assets;
-  platform::Runtime rt;
-  platform::AdMediationService ads{store, rt.time(), platform::AdFill{}};
-  platform::ui::UiSystem ui{rt};
+  std::unique_ptr<app::Host> host;
+  app::GameAssets* assets = nullptr;
+  platform::Runtime* rt = nullptr;
 
   bool Start() {
     MediationAdController::ResetStaticsForNewRun();
-    rt.Provide(&device);
-    rt.Provide(&ads);
-    rt.Provide(&ui);
-    rt.Provide(&store);
-    rt.Provide(&random);
-    rt.input().SetScreenSize({540, 960});
-    if (!platform::CreateTestAdOverlay(rt.persistentScene())) return false;
-    if (platform::Status s = app::LoadGameAssets(rt, assets, DOMINOES_SOURCE_DIR "/content", app::SoundDir()); !s) {
-      platform::LogError(s.error().message);
+    app::HostDef def;
+    def.contentDir = DOMINOES_SOURCE_DIR "/content";
+    def.inMemoryStore = true;
+    def.seed = 1;
+    auto made = app::Host::Create(def);
+    if (auto* error = std::get_if<app::HostError>(&made)) {
+      platform::LogError(error->message);
       return false;
     }
-    app::RegisterGameScenes(rt, assets);
+    host = std::move(std::get<std::unique_ptr<app::Host>>(made));
+    assets = &host->assets();
+    rt = &host->runtime();
     return true;
   }
 
   /// The authored level with the most tiles in play once copied.
   int HeaviestLevel(int* tiles) const {
     int best = 0, most = -1;
-    for (const LevelConfig& level : assets.ingame.levels) {
+    for (const LevelConfig& level : assets->ingame.levels) {
       int n = 0;
       for (const auto& pack : level.listDominoPackTemplate) {
         std::vector<DominoTileController*> found;
@@ -216,12 +213,12 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
   }
   int tiles = 0;
   const int level = game->HeaviestLevel(&tiles);
-  game->rt.StartScene("Ingame");
+  game->rt->StartScene("Ingame");
   IngameManager::Instance()->testingLevel = level;
-  game->rt.Frame(1.0 / 60);  // start-up: the level is built and its first pack set up
+  game->rt->Frame(1.0 / 60);  // start-up: the level is built and its first pack set up
 
   Finger finger;
-  game->rt.eventSource = [&finger](platform::Runtime& rt) { finger.Feed(rt); };
+  game->rt->eventSource = [&finger](platform::Runtime& rt) { finger.Feed(rt); };
   std::vector<double> costs;
   costs.reserve(static_cast<size_t>(frames));
   const bool sites = std::getenv("GAMEPLAY_BENCH_SITES") != nullptr;
@@ -240,7 +237,7 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
       const size_t madeBefore = made();
       const int packBefore = IngameManager::Instance()->CurrentDominoTile();
       const auto t0 = std::chrono::steady_clock::now();
-      game->rt.Frame(1.0 / 60);
+      game->rt->Frame(1.0 / 60);
       const auto t1 = std::chrono::steady_clock::now();
       costs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
       if (bench::gAllocations != frameBefore) ++framesWithAllocations;
@@ -263,7 +260,7 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
   state.counters["frames_allocating"] = framesWithAllocations;
   state.counters["steady_allocs"] = static_cast<double>(steadyAllocations);
   if (sites) PrintSites(costs.size());
-  game->rt.eventSource = nullptr;
+  game->rt->eventSource = nullptr;
 }
 // One run of 10 s of play: the first launch within the first second, its pack falling and
 // vanishing, the next pack and a second launch.

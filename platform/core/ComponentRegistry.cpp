@@ -73,6 +73,14 @@ GameObject* ResolveObjectPath(const std::string& path, const LoadContext& ctx) {
   if (path.rfind(kTemplate, 0) == 0) return ctx.runtime ? FindTemplate(*ctx.runtime, path.substr(kTemplate.size())) : nullptr;
   if (path == ".") return ctx.self;
   if (path == "/") return ctx.root;
+  if (ctx.scene != nullptr) {
+    const size_t slash = path.find('/');
+    const std::string_view head = std::string_view(path).substr(0, slash);
+    for (const auto& object : ctx.scene->roots())
+      if (object->name() == head)
+        return slash == std::string::npos ? object.get() : object->Find(std::string_view(path).substr(slash + 1));
+    return nullptr;
+  }
   if (ctx.findByName) {
     const size_t slash = path.find('/');
     const std::string head = path.substr(0, slash);
@@ -221,6 +229,75 @@ Status FinishLoad(LoadContext& ctx) {
     if (Status s = fn(); !s) return s;
   ctx.deferred.clear();
   return {};
+}
+
+namespace {
+
+// A copy of an authored template placed in a scene, with its own name and pose.
+Status ReadTemplateInstance(const nlohmann::json& json, Scene& scene, LoadContext& ctx) {
+  static const char* kKeys[] = {"template", "name", "position", "euler", "scale", "active"};
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    bool known = false;
+    for (const char* k : kKeys) known = known || it.key() == k;
+    if (!known) {
+      ctx.field = it.key();
+      return ctx.Fail("unknown key of a template copy");
+    }
+  }
+  ctx.field = "template";
+  if (!json["template"].is_string()) return ctx.Fail("expected a template name");
+  GameObject* source = ctx.runtime ? FindTemplate(*ctx.runtime, json["template"].get<std::string>()) : nullptr;
+  if (source == nullptr) return ctx.Fail("no template named '" + json["template"].get<std::string>() + "'");
+  GameObject& copy = scene.runtime().Instantiate(*source, nullptr, &scene);
+  if (json.contains("name")) {
+    ctx.field = "name";
+    if (!json["name"].is_string()) return ctx.Fail("expected a string");
+    copy.SetName(json["name"].get<std::string>());
+  }
+  Vector3 v;
+  for (const char* key : {"position", "euler", "scale"}) {
+    if (!json.contains(key)) continue;
+    ctx.field = key;
+    if (Status s = FieldTraits<Vector3>::Load(v, json[key], ctx); !s) return s;
+    if (key[0] == 'p') copy.transform().SetLocalPosition(v);
+    else if (key[0] == 'e') copy.transform().SetLocalEulerAngles(v);
+    else copy.transform().SetLocalScale(v);
+  }
+  if (json.contains("active")) {
+    ctx.field = "active";
+    bool active = true;
+    if (Status s = FieldTraits<bool>::Load(active, json["active"], ctx); !s) return s;
+    copy.SetActive(active);
+  }
+  ctx.field.clear();
+  return {};
+}
+
+}  // namespace
+
+Status LoadSceneFile(const std::string& file, Scene& scene, const ComponentRegistry& registry) {
+  std::ifstream in(file);
+  if (!in) return Error{file + ": cannot be read"};
+  nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+  if (json.is_discarded()) return Error{file + ": not valid JSON"};
+  if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
+    return Error{file + ": expected {\"objects\": [...]}"};
+  LoadContext ctx;
+  ctx.file = file;
+  ctx.runtime = &scene.runtime();
+  ctx.scene = &scene;
+  for (const auto& object : json["objects"]) {
+    if (object.is_object() && object.contains("template")) {
+      ctx.object = object.contains("name") && object["name"].is_string() ? object["name"].get<std::string>() : "";
+      if (Status s = ReadTemplateInstance(object, scene, ctx); !s) return s;
+      ctx.object.clear();
+      continue;
+    }
+    ctx.root = nullptr;
+    if (auto r = LoadObject(object, scene, nullptr, registry, ctx); !r) return r.error();
+  }
+  // References resolve once every object exists, so they may point forward.
+  return FinishLoad(ctx);
 }
 
 Result<std::vector<GameObject*>> LoadTemplates(const std::string& file, Runtime& runtime,

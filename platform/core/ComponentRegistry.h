@@ -33,6 +33,8 @@ struct LoadContext {
   std::string field;   ///< "Component.field" being read
   Runtime* runtime = nullptr;
   GameObject* root = nullptr;  ///< the template root (references by path start here)
+  /// Reading a scene file: a path starts with the name of one of the scene's root objects.
+  Scene* scene = nullptr;
   GameObject* self = nullptr;  ///< the object holding the field
   /// References name elements as interface layouts do: the first object of that name below `self`,
   /// then below `root` (instead of a path from the root).
@@ -251,6 +253,13 @@ Result<std::vector<GameObject*>> LoadTemplates(const std::string& file, Runtime&
 /// Reads one object tree from JSON into `scene` (under `parent`); the same format as a template.
 Result<GameObject*> LoadObject(const nlohmann::json& json, Scene& scene, GameObject* parent,
                                const ComponentRegistry& registry, LoadContext& ctx);
+/// Reads a scene file ({"objects": [object, ...]}) into `scene`, in order. An object is a template
+/// object as above, or {"template": "Name", "name", "position", "euler", "scale", "active"}: a copy of
+/// the named template placed in the scene. References are paths from the scene's root objects
+/// ("Ground/Top"). Returns an error naming the file, the object and the field; what was read of the
+/// file stays in the scene for the caller to discard.
+Status LoadSceneFile(const std::string& file, Scene& scene, const ComponentRegistry& registry);
+
 /// Runs the deferred reference lookups of `ctx`.
 Status FinishLoad(LoadContext& ctx);
 

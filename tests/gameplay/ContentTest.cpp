@@ -68,6 +68,14 @@ TEST_F(ContentTest, ABrokenContentFileIsNamedWithItsField) {
       {"environments.json", ptr("/environments/0/environmentType"), "PURPLE", {"environments.json", "environmentType"}},
       {"packs.json", ptr("/templates/0/children/0/components/2/collisionColor"), "reddish",
        {"packs.json", "collisionColor"}},
+      // The scenes and the screens are content too, checked when the game starts.
+      {"scenes/ingame.json", ptr("/objects/11/components/2/wallMeshFilter"), "Nowhere",
+       {"scenes/ingame.json", "IngameManager", "IngameManager.wallMeshFilter", "no object at 'Nowhere'"}},
+      {"scenes/ingame.json", ptr("/objects/7/components/1/type"), "PlayerControler",
+       {"scenes/ingame.json", "Player", "unknown component type 'PlayerControler'"}},
+      {"scenes/home.json", ptr("/objects/0/components/0/type"), 7, {"scenes/home.json", "HomeManager", "\"type\""}},
+      {"screens/ingame.json", ptr("/root/children/0/components/0/levelProgressCountTxt"), "levelProgressSliderImg",
+       {"screens/ingame.json", "PlayingViewController.levelProgressCountTxt", "has no component of the field's type"}},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.where.to_string());
@@ -80,12 +88,14 @@ TEST_F(ContentTest, ABrokenContentFileIsNamedWithItsField) {
     std::ofstream(copy / c.file) << json.dump();
 
     Shutdown();
-    assets = std::make_unique<app::GameAssets>();
-    rt.emplace();
-    const platform::Status loaded = app::LoadGameAssets(*rt, *assets, copy.string(), app::SoundDir());
-    ASSERT_FALSE(loaded);
-    for (const std::string& part : c.named)
-      EXPECT_NE(loaded.error().message.find(part), std::string::npos) << loaded.error().message;
+    app::HostDef def;
+    def.contentDir = copy.string();
+    def.store = &store;
+    auto made = app::Host::Create(def);
+    ASSERT_TRUE(std::holds_alternative<app::HostError>(made));
+    const app::HostError& error = std::get<app::HostError>(made);
+    EXPECT_EQ(error.exitCode, 2) << "a content error is the content's fault, not the machine's";
+    for (const std::string& part : c.named) EXPECT_NE(error.message.find(part), std::string::npos) << error.message;
   }
 }
 

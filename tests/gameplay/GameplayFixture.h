@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/GameScenes.h"
+#include "app/Host.h"
 #include "gameplay/DominoPackController.h"
 #include "gameplay/DominoTileController.h"
 #include "gameplay/EffectManager.h"
@@ -126,14 +127,14 @@ using testsupport::TempDir;
 
 class GameplayTest : public ::testing::Test {
  protected:
-  // Declared in the application's order, so that they end in its reverse order.
-  platform::AudioDevice device{platform::AudioDeviceDef{.silent = true}};
+  // The test's store outlives every run it boots, so a test can set it up and read it afterwards.
   platform::PreferenceStore store = platform::PreferenceStore::InMemory();
-  platform::Random random{11};
-  std::unique_ptr<app::GameAssets> assets;
-  std::optional<platform::Runtime> rt;
-  std::optional<platform::AdMediationService> ads;
-  std::optional<platform::ui::UiSystem> ui;
+  std::unique_ptr<app::Host> host;
+  // The host's parts, under the names the tests use.
+  app::GameAssets* assets = nullptr;
+  platform::Runtime* rt = nullptr;
+  platform::AdMediationService* ads = nullptr;
+  platform::ui::UiSystem* ui = nullptr;
   TempDir dir;
 
   void SetUp() override {
@@ -145,27 +146,26 @@ class GameplayTest : public ::testing::Test {
   /// The runtime with its services and every authored asset loaded; the scenes are registered.
   void Boot(const std::string& fill = "never") {
     Shutdown();
-    assets = std::make_unique<app::GameAssets>();
-    rt.emplace();
-    ads.emplace(store, rt->time(), *platform::AdFill::Parse(fill));
-    ui.emplace(*rt);
-    rt->Provide(&device);
-    rt->Provide(&*ads);
-    rt->Provide(&*ui);
-    rt->Provide(&store);
-    rt->Provide(&random);
-    rt->input().SetScreenSize({540, 960});
-    ASSERT_TRUE(platform::CreateTestAdOverlay(rt->persistentScene()));
-    const platform::Status loaded = app::LoadGameAssets(*rt, *assets, kContentDir, app::SoundDir());
-    ASSERT_TRUE(loaded) << loaded.error().message;
-    app::RegisterGameScenes(*rt, *assets);
+    app::HostDef def;
+    def.contentDir = kContentDir;
+    def.seed = 11;
+    def.ads = fill;
+    def.store = &store;
+    auto made = app::Host::Create(def);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::Host>>(made)) << std::get<app::HostError>(made).message;
+    host = std::move(std::get<std::unique_ptr<app::Host>>(made));
+    assets = &host->assets();
+    rt = &host->runtime();
+    ads = &host->ads();
+    ui = &host->ui();
   }
-  /// Ends the run in the application's order: interface, ads, runtime, then the assets.
+  /// Ends the run as the application does.
   void Shutdown() {
-    ui.reset();
-    ads.reset();
-    rt.reset();
-    assets.reset();
+    host.reset();
+    assets = nullptr;
+    rt = nullptr;
+    ads = nullptr;
+    ui = nullptr;
   }
   void TearDown() override { Shutdown(); }
 

@@ -68,7 +68,7 @@ struct IngameFixture : ::testing::Test {
     RegisterScreenComponents(registry);
     auto common = [this](Scene& s) {
       CreateServicesHub(s, content);
-      if (Status built = BuildInterface(s, registry); !built) ADD_FAILURE() << built.error().message;
+      if (Status built = BuildInterface(s, registry, DOMINOES_SOURCE_DIR "/content"); !built) ADD_FAILURE() << built.error().message;
     };
     rt.scenes().Register("Loading", [common](Scene& s) {
       common(s);

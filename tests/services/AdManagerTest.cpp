@@ -328,7 +328,7 @@ class SessionAdsTest : public AdsTest, public ::testing::WithParamInterface<Sess
     Tarquel::RegisterScreenComponents(registry);
     rt->scenes().Register("Ingame", [this](platform::Scene& s) {
       Tarquel::CreateServicesHub(s, content);
-      ASSERT_TRUE(Tarquel::BuildInterface(s, registry));
+      ASSERT_TRUE(Tarquel::BuildInterface(s, registry, DOMINOES_SOURCE_DIR "/content"));
       s.CreateObject("IngameManager").AddComponent<IngameManager>();
     });
     rt->scenes().LoadScene("Ingame");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameScenes.h"
+#include "app/Host.h"
 #include "gameplay/DominoPackController.h"
 #include "gameplay/IngameManager.h"
 #include "platform/ads/AdMediationService.h"
@@ -82,25 +83,18 @@ int main(int argc, char** argv) {
   platform::SetLogSink([](platform::LogLevel level, std::string_view m) {
     if (level >= platform::LogLevel::Error) std::fprintf(stderr, "%.*s\n", static_cast<int>(m.size()), m.data());
   });
-  platform::PreferenceStore store = platform::PreferenceStore::InMemory();
-  platform::Random random(1);
-  platform::AudioDeviceDef audioDef;
-  audioDef.silent = true;
-  platform::AudioDevice audio(audioDef);
-  app::GameAssets assets;
-  platform::Runtime runtime;
-  platform::AdMediationService ads(store, runtime.time(), platform::AdFill{platform::AdFill::Mode::Never, 0});
-  platform::ui::UiSystem ui(runtime);
-  runtime.Provide(&store);
-  runtime.Provide(&random);
-  runtime.Provide(&audio);
-  runtime.Provide(&ads);
-  runtime.Provide(&ui);
-  if (platform::Status s = app::LoadGameAssets(runtime, assets, app::ContentDir(), app::SoundDir()); !s) {
-    std::fprintf(stderr, "%s\n", s.error().message.c_str());
+  app::HostDef def;
+  def.inMemoryStore = true;
+  def.seed = 1;
+  def.ads = "never";
+  auto made = app::Host::Create(def);
+  if (auto* error = std::get_if<app::HostError>(&made)) {
+    std::fprintf(stderr, "%s\n", error->message.c_str());
     return 2;
   }
-  app::RegisterGameScenes(runtime, assets);
+  app::Host& host = *std::get<std::unique_ptr<app::Host>>(made);
+  platform::Runtime& runtime = host.runtime();
+  app::GameAssets& assets = host.assets();
   runtime.StartScene("Home");
 
   std::vector<Tarquel::LevelConfig> authored = assets.ingame.levels;
