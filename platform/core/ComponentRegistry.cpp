@@ -15,6 +15,20 @@ Error LoadContext::Fail(std::string_view what) const {
   return Error{m};
 }
 
+LoadContext LoadContext::Place() const {
+  LoadContext c;
+  c.file = file;
+  c.object = object;
+  c.field = field;
+  c.runtime = runtime;
+  c.scene = scene;
+  c.root = root;
+  c.self = self;
+  c.findByName = findByName;
+  c.paths = paths;
+  return c;
+}
+
 Status LoadFloats(float* out, int count, const nlohmann::json& v, LoadContext& ctx) {
   if (!v.is_array() || static_cast<int>(v.size()) != count)
     return ctx.Fail("expected a list of " + std::to_string(count) + " numbers");

@@ -46,19 +46,9 @@ struct LoadContext {
 
   Error Fail(std::string_view what) const;
   /// This context without its deferred list: what a reference needs when it is resolved later.
-  /// (A plain copy would copy every closure deferred so far, once per reference.)
-  LoadContext Place() const {
-    LoadContext c;
-    c.file = file;
-    c.object = object;
-    c.field = field;
-    c.runtime = runtime;
-    c.root = root;
-    c.self = self;
-    c.findByName = findByName;
-    c.paths = paths;
-    return c;
-  }
+  /// (A plain copy would copy every closure deferred so far, once per reference.) A new field of
+  /// the context is copied here too.
+  LoadContext Place() const;
 };
 
 /// Reads one value of type T from JSON. Specialise for new kinds of field (meshes, clips, ...).
