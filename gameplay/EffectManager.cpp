@@ -22,10 +22,10 @@ void EffectManager::OnDestroy() {
   ReleaseSceneInstance(instance_, *this);
 }
 
-void EffectManager::PlayCubeSmokeEffect(const platform::Vector3& pos) { Play(*cubeSmokeEffectTemplate, listCubeSmokeEffect, pos); }
+void EffectManager::PlayCubeSmokeEffect(const platform::Vector3& pos) { Play(cubeSmokeEffectTemplate->gameObject(), listCubeSmokeEffect, pos); }
 
 void EffectManager::PlayCollectCoinEffect(const platform::Vector3& pos) {
-  Play(*coinCollectEffectTemplate, listCollectCoinEffect, pos);
+  Play(coinCollectEffectTemplate->gameObject(), listCollectCoinEffect, pos);
 }
 
 void EffectManager::Play(const platform::GameObject& tmpl, std::vector<platform::Ref<platform::ParticleSystem>>& list,

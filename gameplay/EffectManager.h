@@ -17,8 +17,10 @@ class EffectManager : public platform::ComponentT<EffectManager> {
  public:
   static EffectManager* Instance() { return instance_.get(); }
 
-  platform::Ref<platform::GameObject> cubeSmokeEffectTemplate;   ///< its root carries a particle system
-  platform::Ref<platform::GameObject> coinCollectEffectTemplate;
+  /// The effect templates, named by the particle system on their root: content that names a
+  /// template without one is refused when it loads, not when a coin is first collected.
+  platform::Ref<platform::ParticleSystem> cubeSmokeEffectTemplate;
+  platform::Ref<platform::ParticleSystem> coinCollectEffectTemplate;
 
   void PlayCubeSmokeEffect(const platform::Vector3& pos);
   void PlayCollectCoinEffect(const platform::Vector3& pos);

@@ -8,6 +8,7 @@
 #include "gameplay/IngameManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PoolManager.h"
+#include "platform/render/ParticleSystem.h"
 #include "gameplay/DominoTileController.h"
 #include "gameplay/ItemController.h"
 #include "gameplay/LevelObjectAnimators.h"

@@ -224,6 +224,9 @@ Status ReadObject(const nlohmann::json& json, GameObject& object, const Componen
 
 Result<GameObject*> LoadObject(const nlohmann::json& json, Scene& scene, GameObject* parent,
                                const ComponentRegistry& registry, LoadContext& ctx) {
+  // Deeper than any authored tree, and shallow enough that a hostile file cannot exhaust the stack.
+  constexpr int kMaxDepth = 64;
+  if (ctx.depth >= kMaxDepth) return ctx.Fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
   const std::string savedObject = ctx.object;
   GameObject* savedSelf = ctx.self;
   if (!json.is_object() || !json.contains("name") || !json["name"].is_string())
@@ -232,7 +235,10 @@ Result<GameObject*> LoadObject(const nlohmann::json& json, Scene& scene, GameObj
   ctx.object = savedObject.empty() ? name : savedObject + "/" + name;
   GameObject& object = scene.CreateObject(name, parent);
   if (ctx.root == nullptr || parent == nullptr) ctx.root = &object;
-  if (Status s = ReadObject(json, object, registry, ctx, scene); !s) return s.error();
+  ++ctx.depth;
+  const Status read = ReadObject(json, object, registry, ctx, scene);
+  --ctx.depth;
+  if (!read) return read.error();
   ctx.object = savedObject;
   ctx.self = savedSelf;
   return &object;

@@ -39,6 +39,7 @@ struct LoadContext {
   /// References name elements as interface layouts do: the first object of that name below `self`,
   /// then below `root` (instead of a path from the root).
   bool findByName = false;
+  int depth = 0;  ///< how deep the object being read lies below its file's top level
   /// Run once the whole file is read, so that references may point forward.
   std::vector<std::function<Status()>> deferred;
   /// Shared by the references deferred together; made afresh when the deferred list starts anew.

@@ -376,11 +376,17 @@ const AnchorPreset kAnchors[] = {
     {"stretchRight", {1, 0}, {1, 1}, {1, 0.5f}},
 };
 
-// An element's fields with its style (and the style's own style) underneath.
+// An element's fields with its style (and the style's own style) underneath; its children stay in
+// the element (copying them at every level would copy the tree once per level).
 Result<json> Resolve(const json& element, Reader& r, int depth = 0) {
   if (!element.is_object()) return r.Fail("expected an element object");
   auto st = element.find("style");
-  if (st == element.end()) return element;
+  if (st == element.end()) {
+    json own = json::object();
+    for (auto it = element.begin(); it != element.end(); ++it)
+      if (it.key() != "children") own[it.key()] = it.value();
+    return own;
+  }
   r.field = "style";
   if (!st->is_string()) return r.Fail("expected a style name");
   if (depth > 8) return r.Fail("styles refer to each other in a loop");
@@ -390,7 +396,7 @@ Result<json> Resolve(const json& element, Reader& r, int depth = 0) {
   if (!base) return base;
   json merged = *base;
   for (auto it = element.begin(); it != element.end(); ++it) {
-    if (it.key() == "style") continue;
+    if (it.key() == "style" || it.key() == "children") continue;
     if (it.value().is_object() && merged.contains(it.key()) && merged[it.key()].is_object())
       for (auto f = it.value().begin(); f != it.value().end(); ++f) merged[it.key()][f.key()] = f.value();
     else
@@ -401,8 +407,12 @@ Result<json> Resolve(const json& element, Reader& r, int depth = 0) {
   return merged;
 }
 
-Status Build(const json& raw, GameObject& parent, Reader& r) {
+// Deeper than any screen needs, and shallow enough that a hostile file cannot exhaust the stack.
+constexpr int kMaxElementDepth = 64;
+
+Status Build(const json& raw, GameObject& parent, Reader& r, int depth = 0) {
   const std::string parentPath = r.element;
+  if (depth > kMaxElementDepth) return r.Fail("elements are nested more than " + std::to_string(kMaxElementDepth) + " deep");
   std::string name;
   if (raw.is_object())
     if (auto n = raw.find("name"); n != raw.end() && n->is_string()) name = n->get<std::string>();
@@ -484,13 +494,15 @@ Status Build(const json& raw, GameObject& parent, Reader& r) {
       s = ReadGrid(x, o.AddComponent<GridLayoutGroup>(), r);
     } else if (k == "scroll") {
       s = ReadScroll(x, o.AddComponent<ScrollRect>(), contentName, r);
-    } else if (k == "children") {
-      if (!x.is_array()) s = r.Fail("expected a list of elements");
-      children = &x;
     } else {
       s = r.Fail("unknown field");
     }
     if (!s) return s;
+  }
+  if (auto c = raw.find("children"); c != raw.end()) {
+    r.field = "children";
+    if (!c->is_array()) return r.Fail("expected a list of elements");
+    children = &*c;
   }
   if (o.GetComponent<Image>() != nullptr && o.GetComponent<Text>() != nullptr) {
     r.field = "text";
@@ -507,7 +519,7 @@ Status Build(const json& raw, GameObject& parent, Reader& r) {
   }
   if (children != nullptr)
     for (const json& child : *children)
-      if (Status s = Build(child, o, r); !s) return s;
+      if (Status s = Build(child, o, r, depth + 1); !s) return s;
   r.element = parentPath.empty() ? name : parentPath + "/" + name;
 
   if (auto* scroll = o.GetComponent<ScrollRect>()) {
@@ -528,16 +540,23 @@ Status Build(const json& raw, GameObject& parent, Reader& r) {
   return {};
 }
 
-Status ReadPalette(const json& p, const std::string& file, Reader& r) {
+// A palette is colours, or the name of a file beside the layout that holds them. The name stays in
+// the layout's folder (no folders, no "..") and a file may not name a file again.
+Status ReadPalette(const json& p, const std::string& file, Reader& r, bool nested = false) {
   r.element = "(palette)";
   if (p.is_string()) {
+    const std::string name = p.get<std::string>();
+    if (nested) return Error{file + ": a palette file holds colours, not the name of another palette file"};
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
+        name == "..")
+      return Error{file + ": palette file '" + name + "' must be a file name beside the layout"};
     const std::string dir = file.substr(0, file.find_last_of('/') + 1);
-    const std::string path = dir + p.get<std::string>();
+    const std::string path = dir + name;
     std::ifstream in(path);
     if (!in) return Error{file + ": palette file '" + path + "' cannot be opened"};
     json inner = json::parse(in, nullptr, false);
     if (inner.is_discarded()) return Error{path + ": not valid JSON"};
-    return ReadPalette(inner.contains("palette") ? inner["palette"] : inner, path, r);
+    return ReadPalette(inner.contains("palette") ? inner["palette"] : inner, path, r, true);
   }
   if (!p.is_object()) return r.Fail("expected an object of colours or a file name");
   for (auto it = p.begin(); it != p.end(); ++it) {

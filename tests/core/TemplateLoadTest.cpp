@@ -132,4 +132,53 @@ TEST_F(TemplateLoadTest, CopiesOfLoadedTemplatesReferTheirOwnParts) {
   EXPECT_EQ(copy.GetComponent<Piece>()->buddy.get(), copy.Find("Tile"));
 }
 
+TEST_F(TemplateLoadTest, SceneFilesPlaceObjectsAndTemplateCopiesWithReferencesBetweenRoots) {
+  ASSERT_TRUE(Load(R"({"templates": [{"name": "Spark", "components": [{"type": "Piece", "mass": 4}]}]})"));
+  std::ofstream(file) << R"({"objects": [
+    {"name": "Manager", "components": [{"type": "Piece", "buddy": "Floor/Top", "other": "Left"}]},
+    {"name": "Floor", "children": [{"name": "Top"}]},
+    {"template": "Spark", "name": "Left", "position": [-2, 0, 0]}]})";
+  Scene scene(rt, "Test", Scene::Kind::Regular);
+  ASSERT_TRUE(LoadSceneFile(file.string(), scene, registry));
+  GameObject* manager = scene.Find("Manager");
+  ASSERT_NE(manager, nullptr);
+  auto* piece = manager->GetComponent<Piece>();
+  EXPECT_EQ(piece->buddy.get(), scene.Find("Floor/Top")) << "a path starts at a root of the scene";
+  ASSERT_NE(piece->other.get(), nullptr) << "a later object may be named: references resolve at the end";
+  EXPECT_EQ(piece->other->gameObject().name(), "Left");
+  EXPECT_FLOAT_EQ(piece->other->mass, 4) << "a copy of the template";
+  EXPECT_EQ(piece->other->transform().localPosition(), Vector3(-2, 0, 0));
+
+  const struct {
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Piece", "buddy": "Nowhere"}]}]})",
+       "object 'A': field 'Piece.buddy': no object at 'Nowhere'"},
+      {R"({"objects": [{"template": "Missing", "name": "B"}]})", "object 'B': field 'template': no template named 'Missing'"},
+      {R"({"objects": [{"template": "Spark", "colour": 1}]})", "field 'colour': unknown key of a template copy"},
+      {R"({"things": []})", "expected {\"objects\": [...]}"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(file) << c.text;
+    Scene broken(rt, "Broken", Scene::Kind::Regular);
+    Status s = LoadSceneFile(file.string(), broken, registry);
+    ASSERT_FALSE(s) << c.text;
+    EXPECT_NE(s.error().message.find(file.string()), std::string::npos) << s.error().message;
+    EXPECT_NE(s.error().message.find(c.expected), std::string::npos) << s.error().message;
+  }
+}
+
+TEST_F(TemplateLoadTest, AHostileNestingIsRefusedAtALimit) {
+  std::string text = R"({"templates": [)";
+  for (int i = 0; i < 10000; ++i) text += R"({"name": "n", "children": [)";
+  text += R"({"name": "leaf"})";
+  for (int i = 0; i < 10000; ++i) text += "]}";
+  text += "]}";
+  auto r = Load(text);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().message.find("nested more than 64 deep"), std::string::npos) << r.error().message;
+  EXPECT_TRUE(rt.templates().roots().empty());
+}
+
 }  // namespace

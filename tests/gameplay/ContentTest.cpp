@@ -68,6 +68,11 @@ TEST_F(ContentTest, ABrokenContentFileIsNamedWithItsField) {
       {"environments.json", ptr("/environments/0/environmentType"), "PURPLE", {"environments.json", "environmentType"}},
       {"packs.json", ptr("/templates/0/children/0/components/2/collisionColor"), "reddish",
        {"packs.json", "collisionColor"}},
+      // A reference between files is checked when the game starts, not when it is first used.
+      {"effects.json", ptr("/templates/0/components"), nlohmann::json::array(),
+       {"scenes/ingame.json", "EffectManager.cubeSmokeEffectTemplate", "has no component of the field's type"}},
+      {"effects.json", ptr("/templates/1/name"), "Sparkle",
+       {"scenes/ingame.json", "EffectManager.coinCollectEffectTemplate", "no object at 'template:CoinSparkle'"}},
       // The scenes and the screens are content too, checked when the game starts.
       {"scenes/ingame.json", ptr("/objects/11/components/2/wallMeshFilter"), "Nowhere",
        {"scenes/ingame.json", "IngameManager", "IngameManager.wallMeshFilter", "no object at 'Nowhere'"}},

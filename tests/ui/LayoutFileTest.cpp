@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "UiFixture.h"
@@ -110,6 +114,33 @@ TEST_F(LayoutFileTest, AMissingFileIsNamed) {
   auto missing = LoadLayout(std::string("/nonexistent/home.json"), *root);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().message, "/nonexistent/home.json: cannot open the layout file");
+}
+
+TEST_F(LayoutFileTest, HostileFilesGetAMessageNotACrash) {
+  // 100,000 elements deep: refused at the limit without copying or recursing through the rest.
+  json deep = {{"name", "leaf"}};
+  for (int i = 0; i < 100000; ++i) deep = {{"name", "e"}, {"children", json::array({std::move(deep)})}};
+  auto nested = LoadLayout(json{{"root", std::move(deep)}}, "deep.json", *root);
+  ASSERT_FALSE(nested);
+  EXPECT_NE(nested.error().message.find("nested more than 64 deep"), std::string::npos) << nested.error().message;
+
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("layout-palette-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "self.json") << R"({"palette": "self.json"})";
+  const struct {
+    const char* palette;
+    const char* message;
+  } cases[] = {
+      {"self.json", "self.json: a palette file holds colours, not the name of another palette file"},
+      {"../secret.json", "screen.json: palette file '../secret.json' must be a file name beside the layout"},
+      {"/etc/passwd", "screen.json: palette file '/etc/passwd' must be a file name beside the layout"},
+  };
+  for (const auto& c : cases) {
+    auto layout = LoadLayout(json{{"palette", c.palette}, {"root", {{"name", "A"}}}}, (dir / "screen.json").string(), *root);
+    ASSERT_FALSE(layout) << c.palette;
+    EXPECT_TRUE(layout.error().message.ends_with(c.message)) << layout.error().message;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A screen controller as the game writes them: references to its elements and button handlers,
