@@ -25,6 +25,7 @@ LoadContext LoadContext::Place() const {
   c.root = root;
   c.self = self;
   c.findByName = findByName;
+  c.depth = depth;
   c.paths = paths;
   return c;
 }
