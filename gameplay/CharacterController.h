@@ -46,7 +46,7 @@ class CharacterController : public platform::ComponentT<CharacterController> {
   void SetSequenceNumber(int32_t number) { sequenceNumber_ = number; }
 
   static void Describe(platform::Fields<CharacterController>& f) {
-    f("characterName", &CharacterController::characterName)("characterPrice", &CharacterController::characterPrice)(
+    f("characterName", &CharacterController::characterName)("characterPrice", &CharacterController::characterPrice, {.min = 0})(
         "meshFilters", &CharacterController::meshFilters)("meshRenders", &CharacterController::meshRenders);
     f.Property("SequenceNumber", &CharacterController::SequenceNumber, &CharacterController::SetSequenceNumber);
   }

@@ -15,6 +15,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderFields.h"
+// Calls back up to the screens, as the game's design has it: the scene's controlling component
+// reports its start to the screen manager, and the session shows its progress on the playing screen.
 #include "screens/PlayingViewController.h"
 #include "screens/ViewManager.h"
 #include "services/AdManager.h"
@@ -29,7 +31,7 @@ Tarquel::EnvironmentType IngameManager::environmentType_ = GREEN;
 StaticEvent<Tarquel::IngameState> IngameManager::GameStateChanged;
 
 void IngameManager::Describe(platform::Fields<IngameManager>& f) {
-  f("testingLevel", &IngameManager::testingLevel)("reviveWaitTime", &IngameManager::reviveWaitTime)(
+  f("testingLevel", &IngameManager::testingLevel, {.min = 0})("reviveWaitTime", &IngameManager::reviveWaitTime, {.min = 0})(
       "listLevelConfig", &IngameManager::listLevelConfig)("groundTopMeshFilter", &IngameManager::groundTopMeshFilter)(
       "groundTopMeshRenderer", &IngameManager::groundTopMeshRenderer)(
       "groundBottomMeshFilter", &IngameManager::groundBottomMeshFilter)(

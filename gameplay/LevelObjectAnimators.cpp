@@ -40,7 +40,7 @@ platform::Task PauseAfterPhase(float delay, bool extraFrameWhenIdle) {
 
 void ObjectMover::Describe(platform::Fields<ObjectMover>& f) {
   f("limitLeftXAxis", &ObjectMover::limitLeftXAxis)("limitRightXAxis", &ObjectMover::limitRightXAxis)(
-      "movingTime", &ObjectMover::movingTime)("movingDelay", &ObjectMover::movingDelay)("lerpType", &ObjectMover::lerpType);
+      "movingTime", &ObjectMover::movingTime, {.min = 0})("movingDelay", &ObjectMover::movingDelay, {.min = 0})("lerpType", &ObjectMover::lerpType);
 }
 
 void ObjectMover::Start() { StartCoroutine(CRLoopMoving()); }
@@ -64,7 +64,7 @@ platform::Task ObjectMover::CRLoopMoving() {
 }
 
 void ObjectRotator::Describe(platform::Fields<ObjectRotator>& f) {
-  f("rotateAngle", &ObjectRotator::rotateAngle)("rotatingSpeed", &ObjectRotator::rotatingSpeed)(
+  f("rotateAngle", &ObjectRotator::rotateAngle)("rotatingSpeed", &ObjectRotator::rotatingSpeed, {.min = 0})(
       "rotatingDelay", &ObjectRotator::rotatingDelay)("lerpType", &ObjectRotator::lerpType);
 }
 
@@ -85,7 +85,7 @@ platform::Task ObjectRotator::CRLoopRotating() {
 }
 
 void ObjectScaler::Describe(platform::Fields<ObjectScaler>& f) {
-  f("minScale", &ObjectScaler::minScale)("maxScale", &ObjectScaler::maxScale)("scaleTime", &ObjectScaler::scaleTime)(
+  f("minScale", &ObjectScaler::minScale)("maxScale", &ObjectScaler::maxScale)("scaleTime", &ObjectScaler::scaleTime, {.min = 0})(
       "scaleDelay", &ObjectScaler::scaleDelay)("lerpType", &ObjectScaler::lerpType)("meshCollider",
                                                                                    &ObjectScaler::meshCollider);
 }

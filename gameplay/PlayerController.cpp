@@ -7,6 +7,7 @@
 #include "gameplay/EffectManager.h"
 #include "gameplay/GameContent.h"
 #include "gameplay/IngameManager.h"
+// A call back up, as the game's design has it: a launch shows the playing screen's stop-bouncing button.
 #include "screens/OnlyForThisButton.h"
 #include "gameplay/PoolManager.h"
 #include "platform/ads/AdMediationService.h"

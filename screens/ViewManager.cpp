@@ -92,22 +92,23 @@ void Switch(const platform::Ref<Screen>& show, const Others&... hide) {
 }  // namespace
 
 void ViewManager::OnLoadingSceneDone(const std::string& sceneName) {
-  if (sceneName == "Home") {
-    Switch(homeViewControl, loadingViewControl, ingameViewControl, characterViewControl);
-  } else if (sceneName == "Ingame") {
-    Switch(ingameViewControl, loadingViewControl, homeViewControl, characterViewControl);
-  } else if (sceneName == "Character") {
-    Switch(characterViewControl, ingameViewControl, homeViewControl, loadingViewControl);
-  } else if (sceneName == "Loading") {
-    Switch(loadingViewControl, ingameViewControl, homeViewControl, characterViewControl);
-  }
+  // Each scene's screen, and the others in the order they are put away (their OnDisable runs then).
+  struct SceneScreen {
+    const char* scene;
+    void (*show)(ViewManager&);
+  };
+  static constexpr SceneScreen kScreens[] = {
+      {"Home", [](ViewManager& v) { Switch(v.homeViewControl, v.loadingViewControl, v.ingameViewControl, v.characterViewControl); }},
+      {"Ingame", [](ViewManager& v) { Switch(v.ingameViewControl, v.loadingViewControl, v.homeViewControl, v.characterViewControl); }},
+      {"Character", [](ViewManager& v) { Switch(v.characterViewControl, v.ingameViewControl, v.homeViewControl, v.loadingViewControl); }},
+      {"Loading", [](ViewManager& v) { Switch(v.loadingViewControl, v.ingameViewControl, v.homeViewControl, v.characterViewControl); }},
+  };
+  for (const SceneScreen& s : kScreens)
+    if (sceneName == s.scene) s.show(*this);
 }
 
 void ViewManager::PlayClickButtonSound() {
-  // Scenes built for a test may have no hub; the game's scenes always have one.
-  ServicesManager* hub = ServicesManager::Instance();
-  if (hub == nullptr) return;
-  Tarquel::SoundManager& sound = hub->SoundManager();
+  Tarquel::SoundManager& sound = ServicesManager::Instance()->SoundManager();
   sound.PlayOneSound(sound.button);
 }
 

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+// Calls back up, as the game's design has it: a watched video grants the session its revive, and a
+// showing ad hides the playing screen's stop-bouncing button.
 #include "gameplay/IngameManager.h"
 #include "screens/OnlyForThisButton.h"
 #include "platform/core/Log.h"

@@ -1,5 +1,7 @@
 #include "services/MediationAdController.h"
 
+// A call back up, as the game's design has it: a finished video hides the playing screen's
+// stop-bouncing button.
 #include "screens/OnlyForThisButton.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/core/Log.h"

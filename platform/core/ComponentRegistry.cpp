@@ -30,6 +30,18 @@ LoadContext LoadContext::Place() const {
   return c;
 }
 
+std::string LimitsText(const Limits& limits) {
+  auto text = [](double d) {
+    std::string s = std::to_string(d);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+  };
+  if (limits.max == std::numeric_limits<double>::infinity()) return "must be at least " + text(limits.min);
+  if (limits.min == -std::numeric_limits<double>::infinity()) return "must be at most " + text(limits.max);
+  return "must lie in " + text(limits.min) + ".." + text(limits.max);
+}
+
 Status LoadFloats(float* out, int count, const nlohmann::json& v, LoadContext& ctx) {
   if (!v.is_array() || static_cast<int>(v.size()) != count)
     return ctx.Fail("expected a list of " + std::to_string(count) + " numbers");
@@ -56,24 +68,42 @@ bool HexByte(std::string_view s, size_t at, float& out) {
 }
 }  // namespace
 
-Status FieldTraits<Color>::Load(Color& out, const nlohmann::json& v, LoadContext& ctx) {
+bool ParseColor(const nlohmann::json& v, Color& out, std::string& why) {
   if (v.is_string()) {
     const std::string s = v.get<std::string>();
     Color c;
     const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' && HexByte(s, 1, c.r) && HexByte(s, 3, c.g) &&
                     HexByte(s, 5, c.b) && (s.size() == 7 || HexByte(s, 7, c.a));
-    if (!ok) return ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    if (!ok) {
+      why = "expected a colour \"#rrggbb\" or \"#rrggbbaa\"";
+      return false;
+    }
     out = c;
-    return {};
+    return true;
   }
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
+    why = "expected a colour [r, g, b] or [r, g, b, a]";
+    return false;
+  }
   float ch[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return ctx.Fail("expected colour channels as numbers");
+    if (!v[i].is_number()) {
+      why = "expected colour channels as numbers";
+      return false;
+    }
     ch[i] = v[i].get<float>();
-    if (ch[i] < 0 || ch[i] > 1) return ctx.Fail("colour channels must lie in 0..1");
+    if (!(ch[i] >= 0 && ch[i] <= 1)) {
+      why = "colour channels must lie in 0..1";
+      return false;
+    }
   }
   out = Color(ch[0], ch[1], ch[2], ch[3]);
+  return true;
+}
+
+Status FieldTraits<Color>::Load(Color& out, const nlohmann::json& v, LoadContext& ctx) {
+  std::string why;
+  if (!ParseColor(v, out, why)) return ctx.Fail(why);
   return {};
 }
 

@@ -3,6 +3,7 @@
 // A type lists its fields once, in `static void Describe(Fields<T>&)`; the same description loads
 // components and plain records (level records, configs) from JSON.
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -52,6 +53,10 @@ struct LoadContext {
   LoadContext Place() const;
 };
 
+struct Limits;
+/// "must be at least 0", "must lie in 1..179": the message for a number outside `limits`.
+std::string LimitsText(const Limits& limits);
+
 /// Reads one value of type T from JSON. Specialise for new kinds of field (meshes, clips, ...).
 template <class T, class Enable = void>
 struct FieldTraits;
@@ -65,6 +70,13 @@ struct EnumNames;
 template <class T, class Enable = void>
 struct FieldSame {
   static bool Same(const T& a, const T& b) { return a == b; }
+};
+
+/// The range a number read from content must lie in; a value outside it is refused at load,
+/// naming the field.
+struct Limits {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
 };
 
 template <class T>
@@ -101,6 +113,22 @@ class Fields {
                          std::construct_at(&(to.*m), from.*m);
                        },
                        [m](const T& a, const T& b) { return FieldSame<M>::Same(a.*m, b.*m); }});
+    return *this;
+  }
+  /// A number field that must lie within `limits`.
+  template <class M, class B>
+    requires std::is_base_of_v<B, T> && std::is_arithmetic_v<M>
+  Fields& operator()(const char* name, M B::*member, Limits limits) {
+    (*this)(name, member);
+    M T::*m = member;
+    fields_.back().load = [m, limits](T& target, const nlohmann::json& value, LoadContext& ctx) -> Status {
+      M v{};
+      if (Status s = FieldTraits<M>::Load(v, value, ctx); !s) return s;
+      const double d = static_cast<double>(v);
+      if (!(d >= limits.min && d <= limits.max)) return ctx.Fail(LimitsText(limits));
+      target.*m = v;
+      return {};
+    };
     return *this;
   }
   /// A field read and written through accessors (properties with private storage).
@@ -305,6 +333,10 @@ template <>
 struct FieldTraits<Vector3> {
   static Status Load(Vector3& out, const nlohmann::json& v, LoadContext& ctx) { return LoadFloats(&out.x, 3, v, ctx); }
 };
+/// The one colour grammar of all content: [r, g, b] or [r, g, b, a] with channels in 0..1, or
+/// "#rrggbb" / "#rrggbbaa". On failure returns false and says why in `why`.
+bool ParseColor(const nlohmann::json& v, Color& out, std::string& why);
+
 /// A colour is [r, g, b] or [r, g, b, a] with channels in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldTraits<Color> {

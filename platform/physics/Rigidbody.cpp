@@ -69,7 +69,7 @@ void Rigidbody::NotifyColliders() const {
 }
 
 void Rigidbody::Describe(Fields<Rigidbody>& f) {
-  f("mass", &Rigidbody::mass_);
+  f("mass", &Rigidbody::mass_, {.min = 1e-6});
   f("isKinematic", &Rigidbody::isKinematic_);
 }
 

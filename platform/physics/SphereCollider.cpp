@@ -18,7 +18,7 @@ bool SphereCollider::DescribeShape(BodyDef& def) {
 
 void SphereCollider::Describe(Fields<SphereCollider>& f) {
   DescribeColliderFields(f);
-  f("radius", &SphereCollider::radius_);
+  f("radius", &SphereCollider::radius_, {.min = 0});
 }
 
 }  // namespace platform

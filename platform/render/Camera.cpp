@@ -35,7 +35,7 @@ void Camera::OnDisable() {
 }
 
 void Camera::Describe(Fields<Camera>& f) {
-  f("fieldOfView", &Camera::fieldOfView)("nearClipPlane", &Camera::nearClipPlane)("farClipPlane",
+  f("fieldOfView", &Camera::fieldOfView, {.min = 1, .max = 179})("nearClipPlane", &Camera::nearClipPlane)("farClipPlane",
                                                                                   &Camera::farClipPlane)(
       "orthographic", &Camera::orthographic)("orthographicSize", &Camera::orthographicSize)(
       "backgroundColor", &Camera::backgroundColor)("fogColor", &Camera::fogColor)("fogStart", &Camera::fogStart)(

@@ -1,6 +1,5 @@
 #include "platform/ui/Layout.h"
 
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -81,34 +80,20 @@ Status ReadString(const json& v, std::string& out, Reader& r) {
   return {};
 }
 
+// A palette name ("$accent") or a colour in the content's one grammar (platform::ParseColor).
 Status ParseColor(const json& v, Color& out, const std::unordered_map<std::string, Color>* palette, Reader& r) {
-  if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    float c[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) return r.Fail("expected colour channels as numbers in 0..1");
-      c[i] = v[i].get<float>();
-    }
-    out = {c[0], c[1], c[2], c[3]};
-    return {};
-  }
-  if (v.is_string()) {
+  if (v.is_string() && palette != nullptr) {
     const std::string s = v.get<std::string>();
-    if (!s.empty() && s[0] == '$' && palette != nullptr) {
+    if (!s.empty() && s[0] == '$') {
       auto it = palette->find(s.substr(1));
       if (it == palette->end()) return r.Fail("no colour '" + s.substr(1) + "' in the palette");
       out = it->second;
       return {};
     }
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      unsigned value = 0;
-      if (std::sscanf(s.c_str() + 1, "%x", &value) != 1) return r.Fail("bad hexadecimal colour");
-      const unsigned rgba = s.size() == 7 ? (value << 8) | 0xFFu : value;
-      out = {((rgba >> 24) & 0xFF) / 255.0f, ((rgba >> 16) & 0xFF) / 255.0f, ((rgba >> 8) & 0xFF) / 255.0f,
-             (rgba & 0xFF) / 255.0f};
-      return {};
-    }
   }
-  return r.Fail("expected a colour (\"#rrggbb\", \"#rrggbbaa\", [r, g, b, a] or \"$name\")");
+  std::string why;
+  if (!platform::ParseColor(v, out, why)) return r.Fail(why);
+  return {};
 }
 
 Status ReadColor(const json& v, Color& out, Reader& r) { return ParseColor(v, out, &r.palette, r); }

@@ -68,6 +68,9 @@ TEST_F(ContentTest, ABrokenContentFileIsNamedWithItsField) {
       {"environments.json", ptr("/environments/0/environmentType"), "PURPLE", {"environments.json", "environmentType"}},
       {"packs.json", ptr("/templates/0/children/0/components/2/collisionColor"), "reddish",
        {"packs.json", "collisionColor"}},
+      // Numbers with a range are checked where they are read.
+      {"characters.json", ptr("/templates/1/components/2/characterPrice"), -5,
+       {"characters.json", "CharacterController.characterPrice", "must be at least 0"}},
       // A reference between files is checked when the game starts, not when it is first used.
       {"effects.json", ptr("/templates/0/components"), nlohmann::json::array(),
        {"scenes/ingame.json", "EffectManager.cubeSmokeEffectTemplate", "has no component of the field's type"}},

@@ -9,7 +9,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/Scenes.h"
+#include "app/Host.h"
+#include "platform/store/PreferenceStore.h"
+#include "screens/SceneLoader.h"
 #include "screens/ViewManager.h"
 
 namespace screenstest {
@@ -19,16 +21,27 @@ using namespace Tarquel;
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-struct ScreensFixture : ::testing::Test {
-  Runtime rt;
-  ui::UiSystem ui{rt};
-
-  void SetUp() override {
-    rt.Provide(&ui);
-    rt.input().SetScreenSize({540, 960});
-    RegisterScenes(rt.scenes());
-    rt.StartScene(kStartScene);
+// The game as the application composes it, with a store of the test's own.
+inline std::unique_ptr<app::Host> MakeHost(PreferenceStore& store) {
+  app::HostDef def;
+  def.store = &store;
+  def.ads = "never";
+  auto made = app::Host::Create(def);
+  if (auto* error = std::get_if<app::HostError>(&made)) {
+    ADD_FAILURE() << error->message;
+    return nullptr;
   }
+  return std::move(std::get<std::unique_ptr<app::Host>>(made));
+}
+
+struct ScreensFixture : ::testing::Test {
+  PreferenceStore store = PreferenceStore::InMemory();
+  std::unique_ptr<app::Host> host = MakeHost(store);
+  Runtime& rt = host->runtime();
+  ui::UiSystem& ui = host->ui();
+
+  void SetUp() override { rt.StartScene(kStartScene); }
+  static constexpr const char* kStartScene = "Home";
 
   void Run(double seconds, double step = kFrame) {
     const int frames = static_cast<int>(seconds / step + 0.5);

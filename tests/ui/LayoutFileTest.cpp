@@ -89,6 +89,11 @@ TEST_F(LayoutFileTest, BrokenFilesNameTheFileTheElementAndTheField) {
       {"unknown key", R"({"name": "A", "colour": "#fff"})", "screen.json: element 'A', field 'colour': unknown field"},
       {"bad colour", R"({"name": "A", "image": {"color": "$nope"}})",
        "screen.json: element 'A', field 'image.color': no colour 'nope' in the palette"},
+      // The one colour grammar of all content: no partial hexadecimals, channels in 0..1.
+      {"half a hexadecimal colour", R"({"name": "A", "image": {"color": "#12zzzz"}})",
+       "screen.json: element 'A', field 'image.color': expected a colour \"#rrggbb\" or \"#rrggbbaa\""},
+      {"a channel out of range", R"({"name": "A", "image": {"color": [2, 0, 0]}})",
+       "screen.json: element 'A', field 'image.color': colour channels must lie in 0..1"},
       {"unknown picture", R"({"name": "A", "image": {"sprite": "rocket"}})",
        "screen.json: element 'A', field 'image.sprite': no picture named 'rocket'"},
       {"nameless child", R"({"name": "A", "children": [{"anchor": "top"}]})",

@@ -18,7 +18,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/Scenes.h"
+#include "app/Host.h"
+#include "platform/store/PreferenceStore.h"
 #include "screens/ViewManager.h"
 
 using namespace platform;
@@ -174,7 +175,6 @@ TEST_F(UiRenderTest, EveryPictureDrawsInItsCell) {
 // loading screen, and checks the play button's colour where the layout puts it.
 void CaptureScreens(UiRenderTest& t, const std::string& tag, ui::UiSystem& system, Runtime& rt) {
   ASSERT_TRUE(WithoutDriverLeaks([&] { return system.InitGraphics(); }));
-  Tarquel::RegisterScenes(rt.scenes());
   bool loadingSeen = false;
   rt.render = [&](Runtime& r) {
     if (!loadingSeen && r.scenes().ActiveSceneName() == "Loading") {
@@ -182,7 +182,7 @@ void CaptureScreens(UiRenderTest& t, const std::string& tag, ui::UiSystem& syste
       t.Save(t.Draw(system), "screen_loading_" + tag);
     }
   };
-  rt.StartScene(Tarquel::kStartScene);
+  rt.StartScene("Home");
   auto run = [&](double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) rt.Frame(kFrame);
   };
@@ -212,24 +212,30 @@ void CaptureScreens(UiRenderTest& t, const std::string& tag, ui::UiSystem& syste
   rt.render = nullptr;
 }
 
+// The game as the application composes it, on the test's window size.
+void CaptureScreensOfTheGame(UiRenderTest& t, const std::string& tag) {
+  PreferenceStore store = PreferenceStore::InMemory();
+  app::HostDef def;
+  def.store = &store;
+  def.ads = "never";
+  def.screenWidth = t.pixels.x;
+  def.screenHeight = t.pixels.y;
+  auto made = app::Host::Create(def);
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::Host>>(made)) << std::get<app::HostError>(made).message;
+  app::Host& host = *std::get<std::unique_ptr<app::Host>>(made);
+  CaptureScreens(t, tag, host.ui(), host.runtime());
+}
+
 TEST_F(UiRenderTest, ScreensPortrait) {
   Open(540, 960);
   if (!window) return;
-  Runtime rt;
-  ui::UiSystem system(rt);
-  rt.Provide(&system);
-  rt.input().SetScreenSize(pixels);
-  CaptureScreens(*this, "540x960", system, rt);
+  CaptureScreensOfTheGame(*this, "540x960");
 }
 
 TEST_F(UiRenderTest, ScreensLandscape) {
   Open(1280, 720);
   if (!window) return;
-  Runtime rt;
-  ui::UiSystem system(rt);
-  rt.Provide(&system);
-  rt.input().SetScreenSize(pixels);
-  CaptureScreens(*this, "1280x720", system, rt);
+  CaptureScreensOfTheGame(*this, "1280x720");
 }
 
 }  // namespace
