@@ -20,6 +20,7 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderFields.h"
 #include "gameplay/CharacterController.h"
+#include "gameplay/ContentChecks.h"
 
 namespace Tarquel {
 
@@ -58,6 +59,9 @@ platform::Status LoadSharedContent(platform::Runtime& runtime, const platform::C
   for (const char* file : {"effects.json", "packs.json", "characters.json"}) {
     auto loaded = platform::LoadTemplates((dir / file).string(), runtime, registry);
     if (!loaded) return loaded.error();
+    for (const platform::GameObject* root : *loaded)
+      if (root->GetComponent<DominoPackController>() != nullptr)
+        if (platform::Status s = CheckPackLayout(*root, (dir / file).string()); !s) return s;
   }
   return {};
 }

@@ -53,10 +53,18 @@ SoundManager& Sound() { return ServicesManager::Instance()->SoundManager(); }
 }  // namespace
 
 const LevelConfig* IngameManager::ChooseLevel(int level) {
-  for (const LevelConfig& config : listLevelConfig)
+  int lastAuthored = 0;
+  for (const LevelConfig& config : listLevelConfig) {
     if (config.levelNumber == level && !config.listDominoPackTemplate.empty()) return &config;
-  // Past the last authored level (the saved level has no upper bound), the authored levels come
-  // round again, so a player who has seen them all still gets a fresh order of real levels.
+    if (!config.listDominoPackTemplate.empty()) lastAuthored = std::max(lastAuthored, config.levelNumber);
+  }
+  // Past the last authored level (the saved level has no upper bound) the levels are generated
+  // from proven pack variations, the same for a number on every machine.
+  if (endlessLevels != nullptr && level > lastAuthored) {
+    generatedLevel_ = endlessLevels->Generate(runtime(), level, level - lastAuthored);
+    if (!generatedLevel_.listDominoPackTemplate.empty()) return &generatedLevel_;
+  }
+  // Without proven variations the authored levels come round again, so a player still gets real levels.
   std::vector<const LevelConfig*> playable;
   for (const LevelConfig& config : listLevelConfig)
     if (!config.listDominoPackTemplate.empty()) playable.push_back(&config);
@@ -267,6 +275,7 @@ void IngameManager::WriteReport(nlohmann::json& state) const {
   state["currentSolvedDominoPack"] = currentSolvedDominoPack_;
   state["totalDominoPack"] = totalDominoPack_;
   state["currentDominoTile"] = currentDominoTile_;
+  state["currentDominoPack"] = currentDominoPackControl ? currentDominoPackControl->gameObject().name() : "";
   state["isRevived"] = isRevived_;
   state["dominoFallingForce"] = dominoFallingForce_;
   state["environment"] = EnvironmentTypeName(environmentType_);

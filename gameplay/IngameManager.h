@@ -5,6 +5,7 @@
 // timed tasks drive it.
 #include <vector>
 
+#include "gameplay/EndlessLevels.h"
 #include "gameplay/IngameState.h"
 #include "gameplay/LevelConfig.h"
 #include "gameplay/StaticEvent.h"
@@ -34,6 +35,8 @@ class IngameManager : public platform::ComponentT<IngameManager> {
   int testingLevel = 0;         ///< 0: play the saved level; else always this level, never advancing it
   float reviveWaitTime = 5;     ///< seconds of the revive countdown
   std::vector<LevelConfig> listLevelConfig;
+  /// Makes the levels past the last of listLevelConfig; owned by the content, which outlives scenes.
+  const EndlessLevels* endlessLevels = nullptr;
   platform::Ref<platform::MeshFilter> groundTopMeshFilter;
   platform::Ref<platform::MeshRenderer> groundTopMeshRenderer;
   platform::Ref<platform::MeshFilter> groundBottomMeshFilter;
@@ -97,6 +100,7 @@ class IngameManager : public platform::ComponentT<IngameManager> {
   int totalDominoPack_ = 0;
   int currentDominoTile_ = 0;
   int playedLevel_ = 0;
+  LevelConfig generatedLevel_;  // the record of a level past the authored ones
 };
 
 }  // namespace Tarquel

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gameplay/ContentChecks.h"
 #include "gameplay/DominoPackController.h"
 #include "gameplay/DressingMirror.h"
 #include "gameplay/EffectManager.h"
@@ -60,6 +61,10 @@ platform::Result<IngameContent> LoadIngameContent(platform::Runtime& runtime, co
       if (pack && pack->GetComponent<DominoPackController>() == nullptr)
         return platform::Error{(dir / "levels.json").string() + ": level " + std::to_string(level.levelNumber) +
                                ": template '" + pack->name() + "' has no DominoPackController on its root"};
+  if (platform::Status s = CheckLevelRecords(content.levels, (dir / "levels.json").string()); !s) return s.error();
+  auto endless = EndlessLevels::Load((dir / "endless.json").string());
+  if (!endless) return endless.error();
+  content.endless = std::move(*endless);
   return content;
 }
 
@@ -79,6 +84,7 @@ platform::Status BuildIngameWorld(platform::Scene& scene, const IngameContent& c
   session->testingLevel = content.testingLevel;
   session->reviveWaitTime = content.reviveWaitTime;
   session->listLevelConfig = content.levels;
+  session->endlessLevels = &content.endless;
   pools->listEnvironmentSelectionData = content.environments;
   return {};
 }

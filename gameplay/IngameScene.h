@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/EndlessLevels.h"
 #include "gameplay/LevelConfig.h"
 #include "platform/core/Result.h"
 
@@ -18,12 +19,13 @@ namespace Tarquel {
 /// The authored records the scene is dressed from, read once at start.
 struct IngameContent {
   std::vector<LevelConfig> levels;
+  EndlessLevels endless;  ///< levels past the last authored one
   std::vector<EnvironmentSelectionData> environments;
   int testingLevel = 0;
   float reviveWaitTime = 5;
 };
 
-/// Reads levels.json and environments.json from `contentDir` (the pack templates they name must
+/// Reads levels.json, endless.json and environments.json from `contentDir` (the pack templates they name must
 /// be loaded already); an error names the file and field.
 platform::Result<IngameContent> LoadIngameContent(platform::Runtime& runtime, const std::string& contentDir);
 

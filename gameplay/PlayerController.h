@@ -37,6 +37,8 @@ class PlayerController : public platform::ComponentT<PlayerController> {
   /// Speed in units per second along the direction of travel; 0 at rest, above 0 while moving.
   float PushForce() const { return pushForce_; }
   platform::Vector3 ForceDir() const { return forceDir_; }
+  /// Launched and not yet reset: a press does not aim.
+  bool IsPushed() const { return isPushed_; }
   const std::vector<platform::Ref<platform::GameObject>>& ListMarker() const { return listMarker; }
 
   void PlayerDied();

@@ -68,6 +68,12 @@ TEST_F(ContentTest, ABrokenContentFileIsNamedWithItsField) {
       {"environments.json", ptr("/environments/0/environmentType"), "PURPLE", {"environments.json", "environmentType"}},
       {"packs.json", ptr("/templates/0/children/0/components/2/collisionColor"), "reddish",
        {"packs.json", "collisionColor"}},
+      {"levels.json", ptr("/levels/3/maxDominoFallingForce"), 40, {"levels.json", "level 4", "minDominoFallingForce"}},
+      {"levels.json", ptr("/levels/0/listDominoPackTemplate"), nlohmann::json::array(),
+       {"levels.json", "level 1", "listDominoPackTemplate"}},
+      {"packs.json", ptr("/templates/0/children/1/position"), {0.02, 0, 4.03},
+       {"packs.json", "StraightRow", "Tile1", "Tile2"}},
+      {"endless.json", ptr("/forceRange/1"), 100, {"endless.json", "forceRange"}},
       // Numbers with a range are checked where they are read.
       {"characters.json", ptr("/templates/1/components/2/characterPrice"), -5,
        {"characters.json", "CharacterController.characterPrice", "must be at least 0"}},

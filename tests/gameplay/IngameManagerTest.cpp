@@ -135,8 +135,9 @@ TEST_F(SessionTest, TheLevelPlayedAndTheLevelStored) {
   }
 }
 
-TEST_F(SessionTest, LevelsPastTheLastAuthoredOneComeRoundAgain) {
+TEST_F(SessionTest, WithoutProvenVariationsLevelsPastTheLastAuthoredOneComeRoundAgain) {
   Boot();
+  assets->ingame.endless = EndlessLevels{};
   std::vector<const LevelConfig*> authored;
   for (const LevelConfig& l : assets->ingame.levels) authored.push_back(&l);
   std::sort(authored.begin(), authored.end(), [](auto* a, auto* b) { return a->levelNumber < b->levelNumber; });

@@ -15,20 +15,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A launch straight up the field from the piece (which the aim anchors at wherever the finger
-// goes down): pull the finger down the screen and let go. `pull` is in pixels below the press.
-nlohmann::json Launch(int frame, int pull) {
+// A launch up the field from the piece (which the aim anchors at wherever the finger goes down):
+// pull the finger down the screen, `side` pixels to the right to send the piece up and to the left,
+// and let go. `pull` is in pixels below the press.
+nlohmann::json Launch(int frame, int pull, int side = 0) {
   return nlohmann::json::array({{{"frame", frame}, {"pointer", "down"}, {"x", 270}, {"y", 300}},
-                                {{"frame", frame + 2}, {"pointer", "move"}, {"x", 270}, {"y", 300 - pull}},
+                                {{"frame", frame + 2}, {"pointer", "move"}, {"x", 270 + side}, {"y", 300 - pull}},
                                 {{"frame", frame + 10}, {"pointer", "up"}}});
 }
 
 // From the home screen: play at frame 60; the in-game scene is running by frame 80.
 constexpr int kPlayClick = 60;
 constexpr int kFirstLaunch = 120;
-// A pull that sends the piece through the first tiles of either pack of level 1, and one too weak
-// to reach any tile: the piece rests at once and the fall check ends the run a second later.
-constexpr int kGoodPull = 130;
+// A pull that sends the piece up and a little to the left, through the first tiles of either pack
+// of level 1 (the solver finds that launch clearing both at every force the level draws), and one
+// too weak to reach any tile: the piece rests at once and the fall check ends the run a second later.
+constexpr int kGoodPull = 150;
+constexpr int kGoodSide = 48;
 constexpr int kWeakPull = 15;
 
 struct PlayedGameTest : ::testing::Test {
@@ -67,7 +70,7 @@ struct PlayedGameTest : ::testing::Test {
 };
 
 TEST_F(PlayedGameTest, ALaunchFromTheHomeScreenClearsTheFirstPackOfLevelOne) {
-  const nlohmann::json r = Play(FromHome(Launch(kFirstLaunch, kGoodPull)), 330, "--ads never");
+  const nlohmann::json r = Play(FromHome(Launch(kFirstLaunch, kGoodPull, kGoodSide)), 450, "--ads never");
   EXPECT_EQ(r["scene"], "Ingame");
   EXPECT_EQ(r["state"]["level"], 1);
   EXPECT_GE(r["state"]["currentSolvedDominoPack"].get<int>(), 1);
@@ -103,10 +106,10 @@ TEST_F(PlayedGameTest, WithoutAVideoAFailedRunIsOver) {
 TEST_F(PlayedGameTest, CompletingALevelRaisesTheSavedLevelByOne) {
   // Straight into "Ingame", so nothing but the session reads or writes the saved level. Level 1
   // has two packs; each is cleared by one good launch, the second once the piece is back (the
-  // first pack rests by about frame 200, the next is in about frame 300).
-  nlohmann::json events = Launch(30, kGoodPull);
-  for (auto& e : Launch(330, kGoodPull)) events.push_back(e);
-  const nlohmann::json r = Play(events, 700, "--scene Ingame --ads never --set-pref TARQUEL_SAVED_LEVEL=1");
+  // first pack, a long hairpin for this seed, rests and the next is in well before frame 600).
+  nlohmann::json events = Launch(30, kGoodPull, kGoodSide);
+  for (auto& e : Launch(600, kGoodPull, kGoodSide)) events.push_back(e);
+  const nlohmann::json r = Play(events, 1000, "--scene Ingame --ads never --set-pref TARQUEL_SAVED_LEVEL=1");
   EXPECT_EQ(r["state"]["level"], 1);
   EXPECT_EQ(r["state"]["ingameState"], "Ingame_CompletedLevel");
   EXPECT_EQ(r["state"]["currentSolvedDominoPack"], r["state"]["totalDominoPack"]);

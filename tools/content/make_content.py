@@ -111,17 +111,21 @@ class Pack:
         self.colour = colour
         self.children = []
         self.count = {}
+        self.footprints = []   # (name, corners on the floor plane, bottom, top) of tiles and obstacles
+        self.solid = []
 
     def unique(self, base):
         self.count[base] = self.count.get(base, 0) + 1
         return "%s%d" % (base, self.count[base])
 
-    def tile(self, x, z, heading_deg):
-        """A standing tile at (x, z) whose row runs along heading (0 = +z, 90 = +x)."""
+    def tile(self, x, z, heading_deg, y=0.0):
+        """A standing tile at (x, z) whose row runs along heading (0 = +z, 90 = +x), standing on a
+        surface at height y (the floor, or the top of a step)."""
         name = self.unique("Tile")
+        self.footprints.append((name, footprint(x, z, heading_deg, TILE_SIZE[0], TILE_SIZE[2]), y, y + TILE_SIZE[1]))
         body, hit = TILE_COLOURS[self.colour]
         self.children.append({
-            "name": name, "tag": "Domino", "layer": DOMINO, "position": [r(x), 0, r(z)],
+            "name": name, "tag": "Domino", "layer": DOMINO, "position": [r(x), r(y), r(z)],
             "euler": [0, r(heading_deg - 90), 0],
             "components": [
                 {"type": "Rigidbody", "mass": TILE_MASS, "isKinematic": True},
@@ -132,15 +136,13 @@ class Pack:
                 {"type": "MeshFilter", "sharedMesh": {"shape": "BevelledBox", "size": TILE_SIZE, "radius": 0.025}},
                 {"type": "MeshRenderer", "sharedMaterial": self.colour}]}]})
 
-    def path(self, points):
-        """Tiles one spacing apart along a polyline of (x, z) points."""
-        pts = resample(points, SPACING)
-        for i, (x, z) in enumerate(pts):
-            a = pts[min(i + 1, len(pts) - 1)]
-            b = pts[max(i - 1, 0)]
-            heading = math.degrees(math.atan2(a[0] - b[0], a[1] - b[1]))
-            self.tile(x, z, heading)
-        return pts
+    def path(self, points, spacing=SPACING, y=0.0):
+        """Tiles along a polyline of (x, z) points, one spacing apart where the row runs straight and
+        further apart on tight bends, so that neighbouring footprints keep a gap (see spaced())."""
+        placed = spaced(points, spacing)
+        for x, z, heading in placed:
+            self.tile(x, z, heading, y)
+        return [(x, z) for x, z, _ in placed]
 
     def coin(self, x, z):
         name = self.unique("Coin")
@@ -151,24 +153,86 @@ class Pack:
                 {"type": "MeshRenderer", "sharedMaterial": "Coin"},
                 {"type": "ItemController", "meshRender": name, "playerLayer": ["Player"], "dominoLayer": ["Domino"]}]})
 
-    def obstacle(self, x, z, w, d, yaw=0, animator=None, moving=False, scaler=False):
+    def obstacle(self, x, z, w, d, yaw=0, animator=None, moving=False, scaler=False, h=1.0):
         name = self.unique("Block")
+        self.solid.append((name, footprint(x, z, yaw + 90, w, d), 0.0, h))
         comps = []
         if scaler:
             comps.append({"type": "MeshCollider"})
         else:
-            comps.append({"type": "BoxCollider", "size": [w, 1.0, d], "center": [0, 0.5, 0]})
+            comps.append({"type": "BoxCollider", "size": [w, h, d], "center": [0, h / 2, 0]})
         comps.append({"type": "ObstacleController", "meshRenderer": name + "/Body"})
         if animator:
             comps.append(animator)
-        mesh_owner = {"name": "Body", "layer": OBSTACLE, "position": [0, 0.5, 0], "components": [
-            {"type": "MeshFilter", "sharedMesh": {"shape": "BevelledBox", "size": [w, 1.0, d], "radius": 0.08}},
+        mesh_owner = {"name": "Body", "layer": OBSTACLE, "position": [0, h / 2, 0], "components": [
+            {"type": "MeshFilter", "sharedMesh": {"shape": "BevelledBox", "size": [w, h, d], "radius": min(0.08, h / 3)}},
             {"type": "MeshRenderer", "sharedMaterial": "ObstacleMoving" if moving else "Obstacle"}]}
         self.children.append({"name": name, "layer": OBSTACLE, "position": [r(x), 0, r(z)], "euler": [0, r(yaw), 0],
                               "components": comps, "children": [mesh_owner]})
 
+    def check(self):
+        """No two tiles, and no tile and obstacle, interpenetrate where they are authored (the game
+        refuses such a pack at load; this names it earlier)."""
+        tiles = self.footprints
+        for i, (a, pa, a0, a1) in enumerate(tiles):
+            for b, pb, b0, b1 in tiles[i + 1:] + self.solid:
+                if min(a1, b1) - max(a0, b0) > 0.004 and rects_overlap(pa, pb, 0.004):
+                    raise SystemExit("pack %s: %s and %s overlap" % (self.name, a, b))
+
     def template(self):
+        self.check()
         return {"name": self.name, "components": [{"type": "DominoPackController"}], "children": self.children}
+
+
+def footprint(x, z, heading_deg, along, across):
+    """Corners on the floor plane of a box `along` long in the heading's direction and `across` wide."""
+    h = math.radians(heading_deg)
+    ax, az = math.sin(h) * along / 2, math.cos(h) * along / 2
+    cx, cz = math.cos(h) * across / 2, -math.sin(h) * across / 2
+    return [(x + ax + cx, z + az + cz), (x + ax - cx, z + az - cz), (x - ax - cx, z - az - cz), (x - ax + cx, z - az + cz)]
+
+
+def rects_overlap(p, q, slack):
+    """Separating axes of two convex quadrilaterals: they overlap by more than `slack` on every axis."""
+    for poly in (p, q):
+        for i in range(4):
+            (x0, z0), (x1, z1) = poly[i], poly[(i + 1) % 4]
+            nx, nz = z1 - z0, x0 - x1
+            n = math.hypot(nx, nz)
+            nx, nz = nx / n, nz / n
+            pa = [px * nx + pz * nz for px, pz in p]
+            pb = [px * nx + pz * nz for px, pz in q]
+            if min(max(pa), max(pb)) - max(min(pa), min(pb)) <= slack:
+                return False
+    return True
+
+
+GAP = 0.05   # the least clearance between neighbouring tiles' footprints
+
+
+def spaced(points, spacing):
+    """Tiles along a polyline: each the given spacing after the last along the path, pushed on in
+    small steps while its footprint would come closer than GAP to the previous tile's (on a bend the
+    inner corners close up first). Returns (x, z, heading) per tile."""
+    dense = resample(points, 0.02)
+    def heading_at(i):
+        a, b = dense[min(i + 3, len(dense) - 1)], dense[max(i - 3, 0)]
+        return math.degrees(math.atan2(a[0] - b[0], a[1] - b[1]))
+    out = []
+    i = 0
+    step = max(1, int(round(spacing / 0.02)))
+    while i < len(dense):
+        x, z = dense[i]
+        h = heading_at(i)
+        if out:
+            px, pz, ph = out[-1]
+            prev = footprint(px, pz, ph, TILE_SIZE[0] + 2 * GAP, TILE_SIZE[2])
+            if rects_overlap(prev, footprint(x, z, h, TILE_SIZE[0], TILE_SIZE[2]), 0.0):
+                i += 1
+                continue
+        out.append((x, z, h))
+        i += step
+    return out
 
 
 def smooth(points, passes=3):
@@ -218,7 +282,7 @@ def packs():
     out.append(p)
 
     p = Pack("SCurve", "TileSky")
-    p.path(arc(-2, 4, 2, 90, 0) + arc(-2, 8, 2, 180, 90)[1:] + arc(2, 8, 2, 270, 360)[1:])
+    p.path([(-1.6 * math.sin(i / 40.0 * math.pi * 2), 4 + i * 0.2) for i in range(41)])
     p.coin(0, 2.6)
     out.append(p)
 
@@ -332,6 +396,134 @@ def packs():
     p.path([(1.2 * math.sin(i / 30.0 * math.pi * 1.5), 6.8 + i * 0.16) for i in range(31)])
     p.coin(0, 4.5)
     out.append(p)
+
+    # ---- chains that branch and merge, steps, gates, arms, walls, banks, risky coins ----
+
+    p = Pack("Diamond", "TileMint")
+    p.path([(0, 3.5), (0, 5.5)])
+    for side in (-1, 1):
+        p.path(smooth([(side * 0.35, 5.95), (side * 1.6, 7.2), (side * 1.6, 8.6), (side * 0.35, 9.85)]))
+    p.path([(0, 10.3), (0, 12.3)])
+    p.coin(0, 7.9)
+    out.append(p)
+
+    p = Pack("Braid", "TileSky")
+    p.path([(0, 3.2), (0, 4.0)])
+    for side in (-1, 1):
+        p.path(smooth([(side * 0.35, 4.45), (side * 1.5, 5.5), (side * 1.5, 6.5), (side * 0.35, 7.55)]))
+    p.path([(0, 8.0), (0, 8.9)])
+    for side in (-1, 1):
+        p.path(smooth([(side * 0.35, 9.35), (side * 2.0, 10.5), (side * 2.0, 11.6), (side * 0.35, 12.75)]))
+    p.path([(0, 13.2), (0, 13.8)])
+    p.coin(-1.5, 6.0)
+    p.coin(1.5, 6.0)
+    out.append(p)
+
+    p = Pack("Delta", "TileLemon")
+    p.path([(0, 3.5), (0, 5.0)])
+    for side in (-1, 1):
+        p.path([(side * 0.35, 5.45), (side * 1.4, 6.5), (side * 1.4, 7.1)])
+        for sub in (-1, 1):
+            p.path([(side * 1.4 + sub * 0.35, 7.55), (side * 1.4 + sub * 0.9, 8.6), (side * 1.4 + sub * 0.9, 9.8)])
+    p.coin(0, 7.6)
+    out.append(p)
+
+    p = Pack("StepBridge", "TilePeach")
+    p.obstacle(0, 8.6, 3.0, 2.4, h=0.35)
+    p.path([(0, 4.0), (0, 7.3)])
+    p.path([(0, 7.7), (0, 9.6)], y=0.35)
+    p.path([(0, 10.2), (0, 12.0)])
+    p.coin(0, 8.6 - 0.0)
+    out.append(p)
+
+
+    p = Pack("SlidingGates", "TileCoral")
+    for side in (-1, 1):
+        p.obstacle(side * 1.4, 6.5, 2.2, 0.5, moving=True,
+                   animator={"type": "ObjectMover", "limitLeftXAxis": side * 1.4, "limitRightXAxis": side * 3.2,
+                             "movingTime": 1.1, "movingDelay": 0.5, "lerpType": "EaseInOutCubic"})
+    p.path([(0, 8.0), (0, 12.5)])
+    p.coin(0, 6.5)
+    out.append(p)
+
+    p = Pack("GateCorridor", "TileMint")
+    p.obstacle(-3.2, 6.0, 4.0, 0.5)
+    p.obstacle(3.2, 6.0, 4.0, 0.5)
+    p.obstacle(0, 6.0, 1.4, 0.5, moving=True,
+               animator={"type": "ObjectMover", "limitLeftXAxis": -1.2, "limitRightXAxis": 1.2, "movingTime": 1.3,
+                         "movingDelay": 0.3, "lerpType": "EaseInOutQuad"})
+    p.path(smooth([(0, 7.5), (0, 9.0), (1.5, 10.5), (1.5, 12.5)]))
+    p.coin(0, 4.5)
+    out.append(p)
+
+    p = Pack("TwinArms", "TileSky")
+    for side in (-1, 1):
+        p.obstacle(side * 2.0, 7.0, 2.3, 0.35, moving=True,
+                   animator={"type": "ObjectRotator", "rotateAngle": 90 * side, "rotatingSpeed": 140,
+                             "rotatingDelay": 0.4, "lerpType": "EaseInOutCubic"})
+    p.path(smooth([(0, 4.6), (0, 10.0), (-1.4, 11.4), (-1.4, 12.8)]))
+    p.coin(-2.0, 5.2)
+    p.coin(2.0, 5.2)
+    out.append(p)
+
+    p = Pack("Windmill", "TileLemon")
+    p.obstacle(0, 7.0, 3.4, 0.35, moving=True,
+               animator={"type": "ObjectRotator", "rotateAngle": 45, "rotatingSpeed": 90, "rotatingDelay": 0.2,
+                         "lerpType": "Liner"})
+    p.path(arc(0, 7.0, 2.6, -100, 100, 60))
+    p.coin(0, 3.8)
+    out.append(p)
+
+    p = Pack("BreathingWalls", "TilePeach")
+    for side in (-1, 1):
+        p.obstacle(side * 2.4, 6.4, 2.4, 0.6, moving=True, scaler=True,
+                   animator={"type": "ObjectScaler", "minScale": [0.3, 1, 1], "maxScale": [1.4, 1, 1],
+                             "scaleTime": 0.8, "scaleDelay": 0.4, "lerpType": "EaseInOutQuad"})
+    p.path(smooth([(0, 7.8), (0, 9.5), (-1.6, 11.0), (-1.6, 12.6)]))
+    p.coin(0, 6.4)
+    out.append(p)
+
+    p = Pack("WallBankLeft", "TileLilac")
+    p.obstacle(-1.0, 6.5, 4.0, 0.6)
+    p.path([(-5.2, 9.0), (-5.2, 11.5)] + arc(-3.2, 11.5, 2.0, -90, 90, 24)[1:] + [(-1.2, 9.5)])
+    p.coin(-5.2, 7.8)
+    out.append(p)
+
+    p = Pack("WallBankRight", "TileCoral")
+    p.obstacle(1.0, 6.5, 4.0, 0.6)
+    p.path([(5.2, 9.0), (5.2, 12.0)])
+    p.path(smooth([(4.8, 12.4), (3.0, 13.2), (1.0, 13.2), (-0.5, 12.2)]))
+    p.coin(5.2, 7.8)
+    out.append(p)
+
+    p = Pack("CoinGauntlet", "TileMint")
+    p.obstacle(-1.3, 7.0, 0.8, 0.8)
+    p.obstacle(1.3, 7.0, 0.8, 0.8)
+    p.path([(0, 9.0), (0, 12.5)])
+    for x, z in ((0, 5.5), (0, 7.0), (2.6, 8.0), (-2.6, 8.0)):
+        p.coin(x, z)
+    out.append(p)
+
+
+    p = Pack("Slalom", "TileLemon")
+    for i, z in enumerate((6.0, 8.0, 10.0)):
+        p.obstacle((1 if i % 2 == 0 else -1) * 1.7, z, 1.4, 0.5)
+    p.path(smooth([(0, 4.5), (0, 5.5), (-1.0, 6.6), (1.0, 8.6), (-1.0, 10.6), (0, 11.6), (0, 12.6)]))
+    p.coin(1.7, 7.0)
+    out.append(p)
+
+    p = Pack("LongSnake", "TilePeach")
+    p.path(smooth([(0, 3.5), (0, 5.0), (3.5, 6.5), (3.5, 8.5), (-3.5, 10.0), (-3.5, 12.0), (0, 13.5), (2.0, 14.5)]))
+    p.coin(3.5, 7.5)
+    p.coin(-3.5, 11.0)
+    out.append(p)
+
+    p = Pack("Zipper", "TileLilac")
+    for side in (-1, 1):
+        p.path(smooth([(side * 2.6, 4.5), (side * 2.6, 7.0), (side * 0.4, 9.2)]))
+    p.path([(0, 9.7), (0, 12.5)])
+    p.coin(0, 6.0)
+    out.append(p)
     return out
 
 
@@ -357,33 +549,68 @@ def characters():
 
 # ---- levels and environments --------------------------------------------------------------------
 
-GRADIENTS = [
-    ("#9fd8ff", "#fff2d9"), ("#b9f3d0", "#fdfce4"), ("#ffd1dc", "#fff5e1"), ("#c9c2ff", "#ffeef7"),
-    ("#a6e3ff", "#e8fff4"), ("#ffe29f", "#ffe9f1"), ("#b5ffd9", "#e1f1ff"), ("#ffcfa8", "#fffbe8"),
-    ("#d4c1ff", "#e5fbff"), ("#9ff0e6", "#fffde6"), ("#ffc6c6", "#f3f0ff"), ("#c2e9ff", "#ffeccf"),
-]
+def gradient(i):
+    """A pastel pair of its own for level i: the hue walks the colour circle by the golden angle, so
+    neighbouring levels differ; both colours stay light, so every theme's floor reads against them."""
+    import colorsys
+    h = (i * 137.508) % 360 / 360.0
+    top = colorsys.hls_to_rgb(h, 0.80, 0.75)
+    bottom = colorsys.hls_to_rgb((h + 0.08) % 1.0, 0.93, 0.70)
+    return ["#%02x%02x%02x" % tuple(int(round(c * 255)) for c in rgb) for rgb in (top, bottom)]
 
+
+# In order of the solver's measure (the share of launches that clear a level's hardest pack at its
+# weakest force), falling with a breather after a hard stretch; the first levels are won by most.
 LEVELS = [
-    ["StraightRow", "GentleCurve"],
-    ["Fan", "CoinLine", "StraightRow"],
-    ["SCurve", "Fork", "Hairpin"],
-    ["ObstacleGate", "Staircase", "Wave"],
-    ["Spiral", "BankShot", "Anchor"],
-    ["SlidingGuard", "Fan", "GentleCurve", "CoinLine"],
-    ["Turnstile", "Ring", "ZigZagGate"],
-    ["PulsingWall", "Fork", "Staircase", "Wave"],
-    ["Spiral", "SlidingGuard", "Hairpin", "ObstacleGate"],
-    ["Ring", "Turnstile", "Anchor", "BankShot"],
-    ["ZigZagGate", "PulsingWall", "SCurve", "CoinLine", "Fan"],
-    ["Spiral", "Turnstile", "SlidingGuard", "PulsingWall", "Ring"],
+    ["Hairpin", "Spiral"],
+    ["LongSnake", "Wave"],
+    ["SCurve", "GentleCurve", "StraightRow"],
+    ["Fork", "Diamond", "Windmill"],
+    ["TwinArms", "Staircase", "BankShot"],
+    ["Slalom", "Anchor", "Spiral"],
+    ["Anchor", "Hairpin", "Wave"],
+    ["Windmill", "Hairpin"],
+    ["Slalom", "GentleCurve", "Spiral"],
+    ["Ring", "TwinArms", "Wave", "StraightRow"],
+    ["Delta", "Fork", "LongSnake"],
+    ["CoinLine", "StraightRow", "Diamond"],
+    ["SlidingGuard", "Fork", "Windmill"],
+    ["Ring", "SCurve", "TwinArms"],
+    ["SlidingGuard", "Slalom", "Wave", "TwinArms"],
+    ["Fan", "Wave", "Staircase"],
+    ["SlidingGates", "Delta", "Hairpin"],
+    ["CoinLine", "Fan", "Ring", "SCurve"],
+    ["PulsingWall", "Staircase", "Slalom"],
+    ["WallBankLeft", "GentleCurve", "LongSnake"],
+    ["CoinGauntlet", "Anchor", "Spiral"],
+    ["Zipper", "SCurve", "Diamond"],
+    ["WallBankRight", "Delta", "Windmill"],
+    ["Zipper", "WallBankLeft", "Fork", "GentleCurve"],
+    ["ObstacleGate", "Fan", "LongSnake"],
+    ["SlidingGates", "PulsingWall", "CoinGauntlet", "Staircase"],
+    ["Turnstile", "Ring", "Hairpin"],
+    ["BreathingWalls", "Diamond", "BankShot"],
+    ["ObstacleGate", "BreathingWalls", "Anchor", "Windmill"],
+    ["ZigZagGate", "Zipper", "SlidingGuard", "LongSnake"],
+    ["Turnstile", "BreathingWalls", "ZigZagGate", "Spiral"],
+    ["WallBankRight", "Turnstile", "Delta"],
+    ["StepBridge", "Diamond", "BankShot"],
+    ["ZigZagGate", "StepBridge", "Spiral"],
+    ["StepBridge", "WallBankLeft", "Slalom", "TwinArms"],
+    ["GateCorridor", "Hairpin", "Wave"],
+    ["Braid", "Diamond", "Fork"],
+    ["StepBridge", "CoinLine", "Fork"],
+    ["GateCorridor", "SlidingGates", "Zipper", "Delta"],
+    ["Braid", "ZigZagGate", "ObstacleGate", "PulsingWall", "CoinGauntlet"],
 ]
 
 
 def levels():
     out = []
     for i, names in enumerate(LEVELS):
-        top, bottom = GRADIENTS[i]
-        low = 80 + min(i, 6) * 2
+        top, bottom = gradient(i)
+        # The force range rises over the first levels and then holds.
+        low = 80 + 2 * min(i, 8)
         out.append({"levelNumber": i + 1, "minDominoFallingForce": low, "maxDominoFallingForce": low + 24,
                     "backgroundTopColor": top, "backgroundBottomColor": bottom,
                     "listDominoPackTemplate": ["template:" + n for n in names]})
