@@ -12,6 +12,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
+#include "app/CharacterPictures.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/store/PreferenceStore.h"
@@ -79,6 +80,9 @@ int RunInWindow(Host& host, const std::string& start, const Options& options, Sc
   platform::ui::UiSystem& ui = host.ui();
   if (platform::Status s = ui.InitGraphics(); !s) platform::LogWarning(s.error().message);
   platform::SceneRenderer sceneRenderer(**renderer);
+  CharacterPictures pictures;
+  if (platform::Status s = pictures.Render(sceneRenderer, ui, host.assets().hub.characterControls); !s)
+    platform::LogWarning(s.error().message);
   platform::Window& win = **window;
   runtime.render = [&](platform::Runtime& rt) {
     const glm::ivec2 size = win.drawableSize();
@@ -107,6 +111,7 @@ int RunInWindow(Host& host, const std::string& start, const Options& options, Sc
   }
   RunWindowed(runtime, win, run);
   runtime.render = nullptr;
+  pictures.Release(ui);
   ui.ShutdownGraphics();
   return exitCode;
 }

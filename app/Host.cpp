@@ -13,6 +13,7 @@
 #include "platform/device/Random.h"
 #include "platform/device/ShareSheet.h"
 #include "platform/store/PreferenceStore.h"
+#include "app/CharacterPictures.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app {
@@ -83,6 +84,8 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
     return HostError{2, loaded.error().message};
   if (platform::Status registered = RegisterGameScenes(runtime, *h.assets_); !registered)
     return HostError{2, registered.error().message};
+  // The cells find their pictures by name in every run; a window draws them when it opens.
+  CharacterPictures::Name(*h.ui_, h.assets_->hub.characterControls);
   return host;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/render/RenderFields.h"
 #include "gameplay/CharacterController.h"
 #include "gameplay/ContentChecks.h"
+#include "screens/CharacterManager.h"
 
 namespace Tarquel {
 
@@ -50,6 +51,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Register<PoolManager>("PoolManager");
   registry.Register<EffectManager>("EffectManager");
   registry.Register<DressingMirror>("DressingMirror");
+  registry.Register<CharacterManager>("CharacterManager");
 }
 
 platform::Status LoadSharedContent(platform::Runtime& runtime, const platform::ComponentRegistry& registry,

@@ -272,6 +272,9 @@ void PlayerController::WriteReport(nlohmann::json& state) const {
   for (const auto& marker : listMarker)
     if (marker && marker->activeInHierarchy()) ++shown;
   state["markersShown"] = shown;
+  // What the piece wears: the material of the selected character.
+  const platform::MaterialPtr skin = meshRenderer ? meshRenderer->sharedMaterial() : nullptr;
+  state["pieceMaterial"] = skin ? skin->name() : std::string();
 }
 
 }  // namespace Tarquel

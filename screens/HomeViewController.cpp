@@ -1,5 +1,6 @@
 #include "screens/HomeViewController.h"
 
+#include "screens/EnvironmentViewController.h"
 #include "screens/ViewManager.h"
 
 namespace Tarquel {
@@ -23,7 +24,13 @@ void HomeViewController::OnShow() {
   views.MoveRect(topBarTrans.get(), topBarTrans->anchoredPosition, AtY(topBarTrans, 0), 0.5f);
   views.ScaleRect(gameNameTrans.get(), {0, 0}, {1, 1}, 1.0f);
   StartCoroutine(CRShowingBottomButtons());
+  if (environmentViewControl) environmentViewControl->gameObject().SetActive(false);
   settingButtonTurn = 1;
+}
+
+void HomeViewController::OnSubViewClose() {
+  ViewManager::Instance->ScaleRect(gameNameTrans.get(), {0, 0}, {1, 1}, 1.0f);
+  StartCoroutine(CRShowingBottomButtons());
 }
 
 platform::Task HomeViewController::CRShowingBottomButtons() {
@@ -57,8 +64,23 @@ void HomeViewController::OnDisable() {
 
 void HomeViewController::PlayBtn() {
   ViewManager::Instance->PlayClickButtonSound();
-  // Stands in for the environment panel, which loads "Ingame" after its own 0.2 s.
-  ViewManager::Instance->LoadScene("Ingame", 0.2f);
+  StartCoroutine(CRHandlePlayBtn());
+}
+
+platform::Task HomeViewController::CRHandlePlayBtn() {
+  ViewManager& views = *ViewManager::Instance;
+  views.ScaleRect(gameNameTrans.get(), {1, 1}, {0, 0}, 0.5f);
+  views.ScaleRect(playButtonTrans.get(), {1, 1}, {0, 0}, 0.5f);
+  views.MoveRect(rewardBtnTrans.get(), rewardBtnTrans->anchoredPosition, AtY(rewardBtnTrans, -200), 0.5f);
+  co_await platform::WaitForSeconds(0.15);
+  views.MoveRect(characterBtnTrans.get(), characterBtnTrans->anchoredPosition, AtY(characterBtnTrans, -200), 0.5f);
+  co_await platform::WaitForSeconds(0.15);
+  views.MoveRect(settingBtnTrans.get(), settingBtnTrans->anchoredPosition, AtY(settingBtnTrans, -200), 0.5f);
+  co_await platform::WaitForSeconds(0.1);
+  views.MoveRect(leaderBoardTrans.get(), leaderBoardTrans->anchoredPosition, AtY(leaderBoardTrans, -200), 0.5f);
+  co_await platform::WaitForSeconds(0.2);
+  environmentViewControl->gameObject().SetActive(true);
+  environmentViewControl->OnShow();
 }
 
 void HomeViewController::CharacterBtn() {

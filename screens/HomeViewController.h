@@ -10,6 +10,8 @@
 
 namespace Tarquel {
 
+class EnvironmentViewController;
+
 class HomeViewController : public platform::ComponentT<HomeViewController> {
  public:
   platform::Ref<platform::ui::RectTransform> topBarTrans;
@@ -27,6 +29,8 @@ class HomeViewController : public platform::ComponentT<HomeViewController> {
   platform::Ref<platform::ui::RectTransform> twitterShareBtnTrans;
   platform::Ref<platform::ui::Text> currentLevelTxt;
   platform::Ref<platform::ui::Text> totalCoinsTxt;
+  /// The environment panel, opened by the play button.
+  platform::Ref<Tarquel::EnvironmentViewController> environmentViewControl;
   /// The settings toggle: 1 closed, -1 open.
   int settingButtonTurn = 1;
 
@@ -37,11 +41,15 @@ class HomeViewController : public platform::ComponentT<HomeViewController> {
   /// Puts every animated element back at its hidden place, ready for the next OnShow.
   void OnDisable() override;
 
+  /// Called by a sub-panel's close button: the title and the bottom buttons come back.
+  void OnSubViewClose();
+
   void PlayBtn();
   void CharacterBtn();
 
  private:
   platform::Task CRShowingBottomButtons();
+  platform::Task CRHandlePlayBtn();
 };
 
 }  // namespace Tarquel

@@ -5,6 +5,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
+#include "screens/EnvironmentViewController.h"
 #include "screens/ViewManager.h"
 
 namespace Tarquel {
@@ -40,6 +41,10 @@ platform::Status BuildInterface(platform::Scene& scene, const platform::Componen
   if (!loading) return fail(loading.error());
   auto home = LoadScreen<HomeViewController>(root, dir + "home.json", registry);
   if (!home) return fail(home.error());
+  // The environment panel is the home screen's sub-panel: drawn over it, shown and hidden with it.
+  auto environment = LoadScreen<EnvironmentViewController>((*home)->gameObject(), dir + "environment.json", registry);
+  if (!environment) return fail(environment.error());
+  (*home)->environmentViewControl = *environment;
   auto ingame = LoadScreen<IngameViewController>(root, dir + "ingame.json", registry);
   if (!ingame) return fail(ingame.error());
   auto character = LoadScreen<CharacterViewController>(root, dir + "character.json", registry);

@@ -2,8 +2,11 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
+#include "screens/CharacterItemController.h"
 #include "screens/CharacterViewController.h"
 #include "screens/EndGameViewController.h"
+#include "screens/EnvironmentItemController.h"
+#include "screens/EnvironmentViewController.h"
 #include "screens/HomeViewController.h"
 #include "screens/IngameViewController.h"
 #include "screens/LoadingViewController.h"
@@ -12,6 +15,7 @@
 #include "screens/ReviveViewController.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
+#include "screens/ScrollviewSnap.h"
 
 namespace Tarquel {
 
@@ -28,6 +32,10 @@ void RegisterScreenComponents(platform::ComponentRegistry& registry) {
   registry.Register<CharacterViewController>("CharacterViewController");
   registry.Register<SceneLoader>("SceneLoader");
   registry.Register<SceneStartReporter>("SceneStartReporter");
+  registry.Register<CharacterItemController>("CharacterItemController");
+  registry.Register<ScrollviewSnap>("ScrollviewSnap");
+  registry.Register<EnvironmentViewController>("EnvironmentViewController");
+  registry.Register<EnvironmentItemController>("EnvironmentItemController");
 }
 
 }  // namespace Tarquel

@@ -58,6 +58,7 @@ flat in vec4 vShape;
 flat in vec4 vFill;
 flat in vec4 vClip;
 uniform sampler2D uAtlas;
+uniform sampler2D uPicture;
 out vec4 oColor;
 
 float roundBox(vec2 p, vec2 halfSize, float r) {
@@ -79,6 +80,12 @@ void main() {
     if (a > 6.28318531 * amount) discard;
   }
   int mode = int(vShape.z + 0.5);
+  if (mode == 3) {
+    vec4 t = texture(uPicture, vUv);
+    if (t.a <= 0.0) discard;
+    oColor = vec4(t.rgb / t.a * vColor.rgb, t.a * vColor.a);
+    return;
+  }
   float radius = min(vShape.x, min(h.x, h.y));
   float alpha;
   if (mode == 0) {
@@ -155,6 +162,7 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create() {
   }
   r->viewportLoc_ = glGetUniformLocation(r->program_, "uViewport");
   r->atlasLoc_ = glGetUniformLocation(r->program_, "uAtlas");
+  r->pictureLoc_ = glGetUniformLocation(r->program_, "uPicture");
 
   glGenTextures(1, &r->texture_);
   glBindTexture(GL_TEXTURE_2D, r->texture_);
@@ -200,6 +208,14 @@ UiRenderer::~UiRenderer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
+void UiRenderer::SetPicture(const std::string& name, uint32_t texture) {
+  if (texture == 0) {
+    pictures_.erase(name);
+  } else {
+    pictures_[name] = texture;
+  }
+}
+
 void UiRenderer::Begin(glm::ivec2 pixels) {
   pixels_ = pixels;
   quads_ = draws_ = 0;
@@ -219,6 +235,7 @@ void UiRenderer::Begin(glm::ivec2 pixels) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glUniform1i(atlasLoc_, 0);
+  glUniform1i(pictureLoc_, 1);
   glBindVertexArray(vao_);
 }
 
@@ -299,6 +316,30 @@ void UiRenderer::DrawImage(const RectTransform& r, const Image& image, float sca
   const Color top = Scaled(image.color, tint, alpha * fade);
   const Color bottom = Scaled(image.gradient ? image.bottomColor : image.color, tint, alpha * fade);
   if (top.a <= 0 && bottom.a <= 0) return;
+
+  if (auto picture = image.sprite.empty() ? pictures_.end() : pictures_.find(image.sprite); picture != pictures_.end()) {
+    Rect box = px;
+    if (image.preserveAspect) {
+      const float side = std::min(px.width, px.height);
+      box = {px.center().x - side * 0.5f, px.center().y - side * 0.5f, side, side};
+    }
+    // The whole texture, its rows bottom-up: the quad's uv rectangle is written in atlas texels
+    // with rows top-down, so it runs from the atlas's height up to 0.
+    QuadDef q{box,
+              {0, static_cast<float>(atlasHeight_), static_cast<float>(atlasWidth_), -static_cast<float>(atlasHeight_)},
+              top, top};
+    q.mode = 3;
+    q.clip = clip;
+    // One draw of its own with the picture bound beside the atlas.
+    Flush();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, picture->second);
+    Push(q);
+    Flush();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    return;
+  }
 
   auto icon = image.sprite.empty() ? icons_.end() : icons_.find(image.sprite);
   if (icon != icons_.end()) {

@@ -29,6 +29,10 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
+  /// Draws `texture` (premultiplied RGBA, rows bottom-up; 0 forgets it) for images whose sprite
+  /// is `name`, in place of an icon of that name.
+  void SetPicture(const std::string& name, uint32_t texture);
+
   void Begin(glm::ivec2 pixels);
   /// Draws the canvas's last layout; call Canvas::Layout(true) first.
   void DrawCanvas(const Canvas& canvas);
@@ -45,7 +49,7 @@ class UiRenderer {
     float x, y, u, v;
     float r, g, b, a;
     float lx, ly, hx, hy;              // offset from the shape's centre and its half size, pixels
-    float radius, soft, mode, ring;    // pixels; mode 0 shape, 1 shadow, 2 distance-field texture
+    float radius, soft, mode, ring;    // pixels; mode 0 shape, 1 shadow, 2 distance-field texture, 3 picture
     float fillMethod, fillAmount, p0, p1;
     float cx0, cy0, cx1, cy1;          // clip rectangle, pixels
   };
@@ -69,9 +73,10 @@ class UiRenderer {
 
   std::unique_ptr<Font> fonts_[2];  // regular, bold
   std::unordered_map<std::string, Rect> icons_;
+  std::unordered_map<std::string, uint32_t> pictures_;
   int atlasWidth_ = 0, atlasHeight_ = 0;
   uint32_t program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, texture_ = 0;
-  int viewportLoc_ = -1, atlasLoc_ = -1;
+  int viewportLoc_ = -1, atlasLoc_ = -1, pictureLoc_ = -1;
   std::vector<Vertex> vertices_;
   glm::ivec2 pixels_{0, 0};
   int quads_ = 0, draws_ = 0, lastQuads_ = 0, lastDraws_ = 0;

@@ -183,10 +183,18 @@ void UiSystem::Report(nlohmann::json& screens) {
   }
 }
 
+void UiSystem::AddPicture(const std::string& name, unsigned texture) {
+  pictures_[name] = texture;
+  if (renderer_) renderer_->SetPicture(name, texture);
+}
+
+bool UiSystem::HasPicture(std::string_view name) const { return pictures_.contains(std::string(name)); }
+
 Status UiSystem::InitGraphics() {
   auto renderer = UiRenderer::Create();
   if (!renderer) return renderer.error();
   renderer_ = std::move(renderer.value());
+  for (const auto& [name, texture] : pictures_) renderer_->SetPicture(name, texture);
   return {};
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -67,6 +68,14 @@ class UiSystem {
   /// "interactable" (buttons), "alpha" (when below 1)}.
   void Report(nlohmann::json& screens);
 
+  /// Names a picture beside the icons (a rendered character, say), drawn for every image whose
+  /// sprite is `name`. `texture` is an OpenGL texture of premultiplied RGBA with its rows bottom-up
+  /// (as rendering leaves them), owned by the caller and alive while it is named here; 0 names a
+  /// picture that is known but not drawn (headless). A name given again takes the new texture.
+  void AddPicture(const std::string& name, unsigned texture);
+  /// Whether a picture of that name was added.
+  bool HasPicture(std::string_view name) const;
+
   /// Prepares drawing; needs a current OpenGL 3.3 context. Fonts come from the Debian font files
   /// found at build time. Without it (headless) everything but drawing works.
   Status InitGraphics();
@@ -87,6 +96,7 @@ class UiSystem {
   Runtime& runtime_;
   std::vector<Canvas*> canvases_;
   std::unique_ptr<UiRenderer> renderer_;
+  std::unordered_map<std::string, unsigned> pictures_;
   uint64_t routedFrame_ = ~uint64_t{0};
 
   // The press being tracked; checked references, as its element may be destroyed meanwhile.

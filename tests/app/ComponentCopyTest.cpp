@@ -22,6 +22,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "screens/EndGameViewController.h"
@@ -91,6 +92,14 @@ const std::map<std::string, json>& Samples() {
         {"reviveBtnTrans", "Target"}, {"closeReviveViewBtnTrans", "Target"}}},
       {"OnlyForThisButton", {{"stopBouncingBTN", "Target"}}},
       {"SceneLoader", json::object()},
+      {"CharacterManager", json::object()},
+      {"CharacterItemController",
+       {{"characterItemRoundImg", "Target"}, {"characterImg", "Target"}, {"blackPanelTrans", "Target"}, {"charName", "Label"}}},
+      {"ScrollviewSnap", {{"snapTime", 0.5}, {"scrollRect", "Target"}, {"contentGridLayoutGroup", "Target"}}},
+      {"EnvironmentViewController", {{"itemsScrollViewTrans", "Target"}}},
+      {"EnvironmentItemController",
+       {{"environmentType", "RED"}, {"unlockPrice", 250}, {"lockPanelTrans", "Target"}, {"unlockBtnTrans", "Target"},
+        {"lockPanel", "Target"}, {"unlockPriceTxt", "Label"}}},
       {"SceneStartReporter", json::object()},
   };
   return samples;
@@ -127,6 +136,7 @@ class ComponentCopyTest : public ::testing::Test {
     target.AddComponent<platform::BoxCollider>();
     target.AddComponent<platform::MeshCollider>();
     target.AddComponent<platform::ui::ScrollRect>();
+    target.AddComponent<platform::ui::GridLayoutGroup>();
     target.AddComponent<platform::ParticleSystem>();
     target.AddComponent<Tarquel::PlayingViewController>();
     target.AddComponent<Tarquel::ReviveViewController>();

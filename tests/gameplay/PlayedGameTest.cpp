@@ -27,6 +27,8 @@ nlohmann::json Launch(int frame, int pull, int side = 0) {
 // From the home screen: play at frame 60; the in-game scene is running by frame 80.
 constexpr int kPlayClick = 60;
 constexpr int kFirstLaunch = 120;
+// Frames from the play click until the environment panel has opened and slid in (0.6 s + 0.75 s).
+constexpr int kPanelFrames = 90;
 // A pull that sends the piece up and a little to the left, through the first tiles of either pack
 // of level 1 (the solver finds that launch clearing both at every force the level draws), and one
 // too weak to reach any tile: the piece rests at once and the fall check ends the run a second later.
@@ -62,15 +64,21 @@ struct PlayedGameTest : ::testing::Test {
     }
     return nlohmann::json::parse(in);
   }
+  /// Play on the home screen, then the GREEN theme once the environment panel has slid in; the
+  /// events follow, kPanelFrames later than written, as do the run's frames in Play.
   static nlohmann::json FromHome(nlohmann::json events) {
-    nlohmann::json script = nlohmann::json::array({{{"frame", kPlayClick}, {"click", "playButtonTrans"}}});
-    for (auto& e : events) script.push_back(e);
+    nlohmann::json script = nlohmann::json::array({{{"frame", kPlayClick}, {"click", "playButtonTrans"}},
+                                                   {{"frame", kPlayClick + kPanelFrames}, {"click", "environmentSelectBtn_GREEN"}}});
+    for (auto& e : events) {
+      e["frame"] = e["frame"].get<int>() + kPanelFrames;
+      script.push_back(e);
+    }
     return script;
   }
 };
 
 TEST_F(PlayedGameTest, ALaunchFromTheHomeScreenClearsTheFirstPackOfLevelOne) {
-  const nlohmann::json r = Play(FromHome(Launch(kFirstLaunch, kGoodPull, kGoodSide)), 450, "--ads never");
+  const nlohmann::json r = Play(FromHome(Launch(kFirstLaunch, kGoodPull, kGoodSide)), 450 + kPanelFrames, "--ads never");
   EXPECT_EQ(r["scene"], "Ingame");
   EXPECT_EQ(r["state"]["level"], 1);
   EXPECT_GE(r["state"]["currentSolvedDominoPack"].get<int>(), 1);
@@ -89,7 +97,7 @@ TEST_F(PlayedGameTest, AFailedRunIsRevivedOnlyByAVideoWatchedToTheEnd) {
     nlohmann::json events = Launch(kFirstLaunch, kWeakPull);
     events.push_back({{"frame", 270}, {"click", "reviveBtnTrans"}});
     events.push_back({{"frame", c.closeAt}, {"click", "testVideoCloseBtn"}});
-    const nlohmann::json r = Play(FromHome(events), 660, "--ads always");
+    const nlohmann::json r = Play(FromHome(events), 660 + kPanelFrames, "--ads always");
     EXPECT_EQ(r["state"]["isRevived"], c.revived);
     // Unrevived, the revive screen's countdown may or may not have run out by the end.
     EXPECT_EQ(r["state"]["ingameState"] == "Ingame_Playing", c.revived) << r["state"]["ingameState"];
@@ -97,7 +105,7 @@ TEST_F(PlayedGameTest, AFailedRunIsRevivedOnlyByAVideoWatchedToTheEnd) {
 }
 
 TEST_F(PlayedGameTest, WithoutAVideoAFailedRunIsOver) {
-  const nlohmann::json r = Play(FromHome(Launch(kFirstLaunch, kWeakPull)), 300, "--ads never");
+  const nlohmann::json r = Play(FromHome(Launch(kFirstLaunch, kWeakPull)), 300 + kPanelFrames, "--ads never");
   EXPECT_EQ(r["state"]["ingameState"], "Ingame_GameOver");
   EXPECT_EQ(r["state"]["isRevived"], false);
   EXPECT_EQ(r["state"]["playerState"], "Player_Died");

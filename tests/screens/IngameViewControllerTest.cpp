@@ -65,6 +65,8 @@ TEST_F(IngameViewTest, LeavingTheSceneStopsListeningAndAPendingSwitch) {
   Run(1.5);
   ASSERT_EQ(ui.TryClick("playButtonTrans"), ui::UiSystem::ClickResult::Clicked);
   Run(1.5);
+  ASSERT_EQ(ui.TryClick("environmentSelectBtn_GREEN"), ui::UiSystem::ClickResult::Clicked) << "the environment panel";
+  Run(1.5);
   ASSERT_EQ(rt.scenes().ActiveSceneName(), "Ingame");
   session().GameOver();
   views().LoadScene("Home", 0);  // the in-game screen is deactivated before its 0.3 s are over
@@ -110,6 +112,11 @@ TEST_F(IngameViewTest, EndOfLevelButtonsLeadOnWithoutPayingTheRunsCoins) {
     }
     ASSERT_EQ(ui.TryClick(hop.button), ui::UiSystem::ClickResult::Clicked) << hop.button;
     Run(1.5);
+    // The home screen's play button opens the environment panel first.
+    if (hop.button == std::string("playButtonTrans")) {
+      ASSERT_EQ(ui.TryClick("environmentSelectBtn_GREEN"), ui::UiSystem::ClickResult::Clicked);
+      Run(1.5);
+    }
     EXPECT_EQ(rt.scenes().ActiveSceneName(), hop.scene) << "after " << hop.button;
   }
   EXPECT_EQ(runs, 3);

@@ -140,16 +140,18 @@ TEST_F(ScreenFlowTest, ScriptedClicksWalkHomeCharacterHomeIngame) {
   const Hop road[] = {
       {"characterBtnTrans", "Character"},
       {"backBtn", "Home"},
-      {"playButtonTrans", "Ingame"},
   };
   for (const Hop& hop : road) {
-    if (hop.scene == std::string("Ingame")) {
-      EXPECT_EQ(Shown("currentLevelTxt"), "LEVEL: 1");
-    }
     ASSERT_EQ(ui.TryClick(hop.button), ui::UiSystem::ClickResult::Clicked) << hop.button;
     Run(1.5);
     EXPECT_EQ(rt.scenes().ActiveSceneName(), hop.scene) << "after " << hop.button;
   }
+  // The play button leads on through the environment panel, which needs the service hub these
+  // scenes lack (the selection tests walk it); the theme's select control loads "Ingame" so.
+  EXPECT_EQ(Shown("currentLevelTxt"), "LEVEL: 1");
+  views().LoadScene("Ingame", 0.2f);
+  Run(1.5);
+  EXPECT_EQ(rt.scenes().ActiveSceneName(), "Ingame");
   EXPECT_EQ(Screens(views()), (Shown4{false, false, true, false}));
   EXPECT_FALSE(ui.Click("backBtn")) << "the character screen's button is not shown in the game";
   // These scenes have no game session: the in-game screen keeps its sub-screens as they were, and

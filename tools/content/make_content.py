@@ -630,6 +630,90 @@ def environments():
     return {"environments": out}
 
 
+# ---- the environment panel ----------------------------------------------------------------------
+
+THEME_PRICES = {"GREEN": 0, "BLUE": 500, "GRAY": 500, "YELLOW": 500, "RED": 500}
+
+
+def environment_panel():
+    """The home screen's list of themes. Each cell shows its theme as a small field in the theme's
+    own floor, edge and wall colours. Its children are the select control first, then the lock
+    panel and the unlock button: the lock panel's place among them decides what it covers."""
+    cells = []
+    for theme, (top, bottom, wall) in THEMES.items():
+        price = THEME_PRICES[theme]
+        cells.append({
+            "name": "environmentItem_" + theme, "size": [620, 170],
+            "components": [{"type": "EnvironmentItemController", "environmentType": theme, "unlockPrice": price,
+                            "lockPanelTrans": "lockPanel_" + theme, "unlockBtnTrans": "unlockBtn_" + theme,
+                            "lockPanel": "lockPanel_" + theme, "unlockPriceTxt": "unlockPriceTxt_" + theme}],
+            "children": [
+                {"name": "environmentSelectBtn_" + theme, "anchor": "stretch",
+                 "button": {"onClick": ["EnvironmentItemController.SelectBtn"]},
+                 "image": {"color": "$paper", "radius": 40,
+                           "shadow": {"offset": [0, -8], "blur": 16, "color": "$shadow"}},
+                 "children": [
+                     {"name": "preview_" + theme, "anchor": "left", "pos": [22, 0], "size": [180, 126],
+                      "image": {"color": wall, "radius": 26,
+                                "shadow": {"offset": [0, -3], "blur": 6, "color": "$shadowSoft"}},
+                      "children": [
+                          {"name": "previewEdge_" + theme, "anchor": "stretch", "pos": [0, -4], "size": [-26, -34],
+                           "image": {"color": bottom, "radius": 16}},
+                          {"name": "previewFloor_" + theme, "anchor": "stretch", "pos": [0, 2], "size": [-26, -40],
+                           "image": {"color": top, "radius": 14}},
+                          {"name": "previewTile1_" + theme, "anchor": "center", "pos": [-34, 4], "size": [12, 40],
+                           "image": {"color": "#ff7f6e", "radius": 4}},
+                          {"name": "previewTile2_" + theme, "anchor": "center", "pos": [-6, 4], "size": [12, 40],
+                           "image": {"color": "#5aa9ff", "radius": 4}},
+                          {"name": "previewTile3_" + theme, "anchor": "center", "pos": [22, 4], "size": [12, 40],
+                           "image": {"color": "#ffcc3d", "radius": 4}}]},
+                     {"name": "themeName_" + theme, "anchor": "left", "pos": [222, 0], "size": [160, 64],
+                      "text": {"text": theme, "size": 36, "bold": True, "align": "left", "color": "$ink"}},
+                     {"name": "playIcon_" + theme, "anchor": "right", "pos": [-34, 0], "size": [84, 84],
+                      "image": {"gradient": ["$accent", "$accentDeep"], "radius": 42},
+                      "children": [{"name": "playGlyph_" + theme, "anchor": "center", "pos": [4, 0], "size": [44, 44],
+                                    "image": {"sprite": "play", "color": "$paper"}}]}]},
+                {"name": "lockPanel_" + theme, "anchor": "stretch", "image": {"color": "#0B0D2A8C", "radius": 40},
+                 "children": [{"name": "lockIcon_" + theme, "anchor": "left", "pos": [82, 0], "size": [60, 60],
+                               "image": {"sprite": "lock", "color": "$paper"}}]},
+                {"name": "unlockBtn_" + theme, "anchor": "right", "pos": [-22, 0], "size": [200, 92],
+                 "button": {"onClick": ["EnvironmentItemController.UnlockBtn"]},
+                 "image": {"gradient": ["$gold", "$goldDeep"], "radius": 46,
+                           "shadow": {"offset": [0, -6], "blur": 12, "color": "$shadow"}},
+                 "children": [
+                     {"name": "unlockIcon_" + theme, "anchor": "left", "pos": [16, 0], "size": [56, 56],
+                      "image": {"sprite": "coin", "color": "$ink"}},
+                     {"name": "unlockPriceTxt_" + theme, "anchor": "right", "pos": [-20, 0], "size": [118, 60],
+                      "text": {"text": str(price), "size": 40, "bold": True, "align": "right", "color": "$ink"}}]}]})
+    return {
+        "palette": "palette.json",
+        "root": {
+            "name": "EnvironmentView", "anchor": "stretch", "active": False,
+            "components": [{"type": "EnvironmentViewController", "itemsScrollViewTrans": "itemsScrollViewTrans"}],
+            "children": [
+                # Below the home screen's top bar, so the balance stays readable while buying.
+                {"name": "environmentDim", "anchor": "stretch", "pos": [0, -70], "size": [0, -140],
+                 "image": {"color": "#0B0D2A80"}},
+                # What slides in: the title, the close button and the list of cells.
+                {"name": "itemsScrollViewTrans", "anchor": "center", "pos": [0, 1200], "size": [660, 1080],
+                 "children": [
+                     {"name": "environmentTitle", "anchor": "stretchTop", "pos": [0, -8], "size": [-200, 80],
+                      "text": {"text": "CHOOSE A THEME", "size": 44, "bold": True, "color": "$paper",
+                               "shadow": {"offset": [0, -4], "color": "$shadow"}}},
+                     {"name": "closeEnvironmentViewBtn", "anchor": "topRight", "pos": [-12, -4], "size": [88, 88],
+                      "button": {"onClick": ["EnvironmentViewController.CloseEnvironmentViewBtn"]}, "image": {"color": "$paper", "radius": 44,
+                                              "shadow": {"offset": [0, -6], "blur": 12, "color": "$shadow"}},
+                      "children": [{"name": "closeIcon", "anchor": "center", "size": [40, 40],
+                                    "image": {"sprite": "close", "color": "$ink"}}]},
+                     {"name": "environmentItemScroll", "anchor": "stretchBottom", "size": [0, 970],
+                      "scroll": {"content": "environmentItemContent", "horizontal": False, "vertical": True},
+                      "children": [
+                          {"name": "environmentItemContent", "anchor": "stretchTop", "size": [0, 0],
+                           "grid": {"cellSize": [620, 170], "spacing": [0, 22], "padding": [20, 20, 12, 12],
+                                    "constraint": "columns", "count": 1},
+                           "children": cells}]}]}]}}
+
+
 def write(name, data):
     path = os.path.join(CONTENT, name)
     with open(path, "w") as f:
@@ -645,6 +729,7 @@ def main():
     write("characters.json", characters())
     write("levels.json", levels())
     write("environments.json", environments())
+    write("screens/environment.json", environment_panel())
     print("packs: %d, tiles: %d" % (len(ps), sum(c["name"].startswith("Tile") for p in ps for c in p.children)))
 
 
