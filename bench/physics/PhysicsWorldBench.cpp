@@ -361,14 +361,20 @@ void BM_ChainFrontStep(benchmark::State& state) {
   chain.Settle();
   state.counters["setup_ms"] = Seconds(made, Clock::now()) * 1e3;
 
-  double awake = 0;
+  double awake = 0, worst = 0;
   long long news = 0, bulletAllocations = 0;
   for (auto _ : state) {
     chain.Start();
     for (int i = 0; i < kWarmSteps; ++i) chain.Step();
     const long long newsBefore = bench::gAllocations, bulletBefore = gBulletAllocations;
     const auto t0 = Clock::now();
-    for (int i = 0; i < kMeasuredSteps; ++i) chain.Step();
+    auto last = t0;
+    for (int i = 0; i < kMeasuredSteps; ++i) {
+      chain.Step();
+      const auto now = Clock::now();
+      worst = std::max(worst, Seconds(last, now));
+      last = now;
+    }
     const auto t1 = Clock::now();
     news += bench::gAllocations - newsBefore;
     bulletAllocations += gBulletAllocations - bulletBefore;
@@ -379,6 +385,7 @@ void BM_ChainFrontStep(benchmark::State& state) {
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["awake"] = awake / n;
+  state.counters["worst_step_us"] = worst * 1e6;  // the slowest single step over every iteration
   state.counters["new_per_step"] = static_cast<double>(news) / (n * kMeasuredSteps);
   state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletAllocations) / (n * kMeasuredSteps);
 }

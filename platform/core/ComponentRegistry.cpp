@@ -15,6 +15,21 @@ Error LoadContext::Fail(std::string_view what) const {
   return Error{m};
 }
 
+LoadContext LoadContext::Place() const {
+  LoadContext c;
+  c.file = file;
+  c.object = object;
+  c.field = field;
+  c.runtime = runtime;
+  c.scene = scene;
+  c.root = root;
+  c.self = self;
+  c.findByName = findByName;
+  c.depth = depth;
+  c.paths = paths;
+  return c;
+}
+
 std::string LimitsText(const Limits& limits) {
   auto text = [](double d) {
     std::string s = std::to_string(d);
@@ -121,7 +136,28 @@ GameObject* ResolveObjectPath(const std::string& path, const LoadContext& ctx) {
     }
     return nullptr;
   }
-  return ctx.root ? ctx.root->Find(path) : nullptr;
+  if (ctx.root == nullptr) return nullptr;
+  if (ctx.paths == nullptr) return ctx.root->Find(path);
+  PathIndex& index = *ctx.paths;
+  if (index.root != ctx.root) {
+    // Built once the whole file is read (references resolve then). Pre-order with the first path
+    // kept gives what Find gives where names repeat: the first match in drawing order.
+    index.root = ctx.root;
+    index.byPath.clear();
+    std::vector<std::pair<GameObject*, std::string>> open{{ctx.root, std::string()}};
+    while (!open.empty()) {
+      auto [object, prefix] = std::move(open.back());
+      open.pop_back();
+      const auto& children = object->children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->name().find('/') == std::string::npos)  // no path can name it
+          open.emplace_back(it->get(), prefix.empty() ? (*it)->name() : prefix + "/" + (*it)->name());
+      if (object != ctx.root) index.byPath.emplace(std::move(prefix), object);
+    }
+  }
+  const auto it = index.byPath.find(path);
+  // A miss may be an object made after the index: the tree itself has the last word.
+  return it != index.byPath.end() ? it->second : ctx.root->Find(path);
 }
 
 namespace {

@@ -20,6 +20,13 @@ namespace platform {
 
 class Runtime;
 
+/// Objects of one template tree by their path from its root, made on the first lookup, so that the
+/// references of a large file resolve in constant time each.
+struct PathIndex {
+  GameObject* root = nullptr;
+  std::unordered_map<std::string, GameObject*> byPath;
+};
+
 /// Where a value is being read from, for messages and for references resolved after the file.
 struct LoadContext {
   std::string file;
@@ -36,8 +43,14 @@ struct LoadContext {
   int depth = 0;  ///< how deep the object being read lies below its file's top level
   /// Run once the whole file is read, so that references may point forward.
   std::vector<std::function<Status()>> deferred;
+  /// Shared by the references deferred together; made afresh when the deferred list starts anew.
+  std::shared_ptr<PathIndex> paths;
 
   Error Fail(std::string_view what) const;
+  /// This context without its deferred list: what a reference needs when it is resolved later.
+  /// (A plain copy would copy every closure deferred so far, once per reference.) A new field of
+  /// the context is copied here too.
+  LoadContext Place() const;
 };
 
 struct Limits;
@@ -412,9 +425,8 @@ struct FieldTraits<Ref<T>> {
       return {};
     }
     if (!v.is_string()) return ctx.Fail("expected a reference (an object path or template:Name)");
-    LoadContext where = ctx;
-    where.deferred.clear();
-    ctx.deferred.push_back([&out, path = v.get<std::string>(), where]() -> Status {
+    if (!ctx.paths || ctx.deferred.empty()) ctx.paths = std::make_shared<PathIndex>();
+    ctx.deferred.push_back([&out, path = v.get<std::string>(), where = ctx.Place()]() -> Status {
       GameObject* object = ResolveObjectPath(path, where);
       if (object == nullptr) return where.Fail("no object at '" + path + "'");
       if constexpr (std::is_same_v<T, GameObject>) {

@@ -4,13 +4,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/MovedTransforms.h"
 #include "platform/core/Scene.h"
 
 namespace platform {
 
+Transform::~Transform() {
+  if (movedList_ != nullptr) movedList_->Drop(*this);
+}
+
 void Transform::MarkDirty() {
   worldDirty_ = true;
   ++version_;
+  if (movedList_ != nullptr && !listed_) movedList_->Report(*this);
   for (const auto& child : owner_->children_) child->transform_.MarkDirty();
 }
 

@@ -7,6 +7,7 @@
 namespace platform {
 
 class GameObject;
+class MovedTransforms;
 
 enum class Space { Self, World };
 
@@ -14,6 +15,7 @@ enum class Space { Self, World };
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -72,6 +74,7 @@ class Transform {
  private:
   friend class GameObject;
   friend class Runtime;
+  friend class MovedTransforms;
   void MarkDirty();
 
   GameObject* owner_;
@@ -81,6 +84,9 @@ class Transform {
   mutable glm::mat4 world_{1.0f};
   mutable bool worldDirty_ = true;
   uint32_t version_ = 1;
+  MovedTransforms* movedList_ = nullptr;  // reports its changes there while watched
+  int watchCount_ = 0;
+  bool listed_ = false;  // already in movedList_ since it was last cleared
 };
 
 }  // namespace platform

@@ -39,6 +39,7 @@ PhysicsScene::PhysicsScene(Scene& scene) : scene_(&scene) {
 PhysicsScene::~PhysicsScene() {
   // The scene's own objects went first (and took their bodies); what is left moved to another
   // scene and will make a body there when next enabled.
+  for (const Followed& f : followed_) moved_.Unwatch(f.collider->transform());
   for (Collider* c : owners_) c->ForgetWorld();
 }
 
@@ -81,7 +82,8 @@ void PhysicsScene::Disown(Collider& c) {
 
 void PhysicsScene::Follow(Collider& c) {
   if (c.followSlot_ >= 0) return;
-  const Transform& t = c.transform();
+  Transform& t = c.transform();
+  moved_.Watch(t);
   c.followSlot_ = static_cast<int>(followed_.size());
   followed_.push_back({&c, c.body(), c.gameObject().layer(), t.lossyScale()});
   followedTransforms_.push_back(&t);
@@ -90,6 +92,7 @@ void PhysicsScene::Follow(Collider& c) {
 
 void PhysicsScene::Unfollow(Collider& c) {
   if (c.followSlot_ < 0) return;
+  moved_.Unwatch(c.transform());
   const auto slot = static_cast<size_t>(c.followSlot_);
   followed_[slot] = followed_.back();
   followedTransforms_[slot] = followedTransforms_.back();
@@ -111,29 +114,34 @@ void PhysicsScene::FixedStep(float dt) {
 }
 
 void PhysicsScene::FollowTransforms() {
-  const size_t count = followedTransforms_.size();
-  for (size_t i = 0; i < count; ++i) {
-    const Transform& t = *followedTransforms_[i];
-    const uint32_t version = t.version();
-    if (version == followedVersions_[i]) continue;
-    followedVersions_[i] = version;
-    Followed& f = followed_[i];
-    const int layer = t.gameObject().layer();
-    if (layer != f.layer) {
-      world_.SetLayer(f.body, layer);
-      f.layer = layer;
-    }
-    const Vector3 scale = t.lossyScale();
-    if (scale != f.scale) {
-      world_.SetScale(f.body, scale);
-      f.scale = scale;
-    }
-    const Pose target{t.position(), t.rotation()};
-    if (world_.IsKinematic(f.body) && !IsJump(world_.GetPose(f.body), target))
-      world_.MoveKinematic(f.body, target);
-    else
-      world_.SetPose(f.body, target);
+  for (Transform* t : moved_.moved())
+    for (const auto& component : t->gameObject().components())
+      if (auto* c = dynamic_cast<Collider*>(component.get()); c != nullptr && c->followSlot_ >= 0 && c->physics_ == this)
+        FollowOne(static_cast<size_t>(c->followSlot_));
+  moved_.Clear();
+}
+
+void PhysicsScene::FollowOne(size_t i) {
+  const Transform& t = *followedTransforms_[i];
+  const uint32_t version = t.version();
+  if (version == followedVersions_[i]) return;
+  followedVersions_[i] = version;
+  Followed& f = followed_[i];
+  const int layer = t.gameObject().layer();
+  if (layer != f.layer) {
+    world_.SetLayer(f.body, layer);
+    f.layer = layer;
   }
+  const Vector3 scale = t.lossyScale();
+  if (scale != f.scale) {
+    world_.SetScale(f.body, scale);
+    f.scale = scale;
+  }
+  const Pose target{t.position(), t.rotation()};
+  if (world_.IsKinematic(f.body) && !IsJump(world_.GetPose(f.body), target))
+    world_.MoveKinematic(f.body, target);
+  else
+    world_.SetPose(f.body, target);
 }
 
 void PhysicsScene::WriteBack() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/core/MovedTransforms.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
@@ -74,8 +75,8 @@ class PhysicsScene final : public SceneExtension {
  private:
   friend class Collider;
 
-  // A collider in the world, as the step follows it. The transforms and their last seen versions
-  // are kept apart from the rest: the per-step scan reads only those two arrays and the transforms.
+  // A collider in the world, as the step follows it. A step looks only at the transforms listed as
+  // moved; a version unchanged since the last look (our own write-back) is no move.
   struct Followed {
     Collider* collider;
     BodyId body;
@@ -88,6 +89,7 @@ class PhysicsScene final : public SceneExtension {
   void Follow(Collider& collider);  // in the world: followed each step
   void Unfollow(Collider& collider);
   void FollowTransforms();
+  void FollowOne(size_t slot);
   void WriteBack();
   void DispatchTriggerEntries();
   Collider* ColliderOf(BodyId body) const;
@@ -107,6 +109,7 @@ class PhysicsScene final : public SceneExtension {
   Scene* scene_;
   PhysicsWorld world_;
   std::map<DrawnMeshKey, std::shared_ptr<const CollisionMesh>, DrawnMeshLess> drawnMeshes_;
+  MovedTransforms moved_;  // of the followed transforms
   // Enabled colliders; Collider::followSlot_ indexes all three.
   std::vector<const Transform*> followedTransforms_;
   std::vector<uint32_t> followedVersions_;

@@ -24,13 +24,16 @@ void Mesh::SetData(std::vector<Vertex> vertices, std::vector<uint32_t> indices) 
   PLATFORM_ASSERT(indices.size() % 3 == 0);
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
+  flat_ = false;
   if (vertices_.empty()) {
     bounds_ = {};
   } else {
     glm::vec3 lo = vertices_[0].position, hi = lo;
+    flat_ = true;
     for (const Vertex& v : vertices_) {
       lo = glm::min(lo, v.position);
       hi = glm::max(hi, v.position);
+      flat_ = flat_ && v.normal == vertices_[0].normal;
     }
     bounds_ = Bounds::FromMinMax(lo, hi);
   }

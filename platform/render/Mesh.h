@@ -24,7 +24,8 @@ class Mesh {
   Mesh() = default;
   explicit Mesh(std::string name) : name_(std::move(name)) {}
   /// Copies the data, never the GPU buffers: the copy uploads its own when first drawn.
-  Mesh(const Mesh& other) : name_(other.name_), vertices_(other.vertices_), indices_(other.indices_), bounds_(other.bounds_) {}
+  Mesh(const Mesh& other)
+      : name_(other.name_), vertices_(other.vertices_), indices_(other.indices_), bounds_(other.bounds_), flat_(other.flat_) {}
   Mesh& operator=(const Mesh& other);
   ~Mesh();
 
@@ -40,6 +41,8 @@ class Mesh {
   void SetData(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
   /// Box around every vertex, in the mesh's own space.
   const Bounds& bounds() const { return bounds_; }
+  /// Every normal the same (a plane): the renderer shades it with its cheaper floor program.
+  bool flat() const { return flat_; }
 
   /// Grows on every change of the data; the renderer re-uploads when it differs from the GPU copy.
   uint32_t version() const { return version_; }
@@ -55,6 +58,7 @@ class Mesh {
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
   Bounds bounds_;
+  bool flat_ = false;
   uint32_t version_ = 1;
 
   struct Gpu {

@@ -103,6 +103,56 @@ void MeshBuilder::AddRoundedBox(const glm::vec3& halfSize, float radius, int seg
   }
 }
 
+void MeshBuilder::AddChamferedBox(const glm::vec3& halfSize, float radius) {
+  radius = std::clamp(radius, 0.0f, std::min({halfSize.x, halfSize.y, halfSize.z}));
+  // vertex[axis][side][su][sv]: the corners of each face, inset by the radius along its own axes.
+  uint32_t vertex[3][2][2][2];
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    for (int side = 0; side < 2; ++side)
+      for (int su = 0; su < 2; ++su)
+        for (int sv = 0; sv < 2; ++sv) {
+          glm::vec3 p(0.0f), n(0.0f);
+          p[axis] = (side ? 1.0f : -1.0f) * halfSize[axis];
+          p[u] = (su ? 1.0f : -1.0f) * (halfSize[u] - radius);
+          p[v] = (sv ? 1.0f : -1.0f) * (halfSize[v] - radius);
+          n[axis] = side ? 1.0f : -1.0f;
+          const glm::vec2 uv(p[u] / halfSize[u] * 0.5f + 0.5f, p[v] / halfSize[v] * 0.5f + 0.5f);
+          vertex[axis][side][su][sv] = AddVertex(p, n, uv);
+        }
+  }
+  // The vertex of face (axis, side) at the corner with sides `s` on the other two axes.
+  auto at = [&](int axis, int side, const int s[3]) {
+    return vertex[axis][side][s[(axis + 1) % 3]][s[(axis + 2) % 3]];
+  };
+  for (int axis = 0; axis < 3; ++axis)
+    for (int side = 0; side < 2; ++side) {
+      const auto& q = vertex[axis][side];
+      AddTriangle(q[0][0], q[1][0], q[1][1]);
+      AddTriangle(q[0][0], q[1][1], q[0][1]);
+    }
+  // One cut face per edge: between the faces (a, sa) and (b, sb), running along the third axis.
+  for (int c = 0; c < 3; ++c) {
+    const int a = (c + 1) % 3, b = (c + 2) % 3;
+    for (int sa = 0; sa < 2; ++sa)
+      for (int sb = 0; sb < 2; ++sb) {
+        int lo[3], hi[3];
+        lo[a] = hi[a] = sa;
+        lo[b] = hi[b] = sb;
+        lo[c] = 0;
+        hi[c] = 1;
+        const uint32_t a0 = at(a, sa, lo), a1 = at(a, sa, hi), b0 = at(b, sb, lo), b1 = at(b, sb, hi);
+        AddTriangle(a0, a1, b1);
+        AddTriangle(a0, b1, b0);
+      }
+  }
+  // One triangle per corner, joining the three faces that meet there.
+  for (int corner = 0; corner < 8; ++corner) {
+    const int s[3] = {corner & 1, (corner >> 1) & 1, (corner >> 2) & 1};
+    AddTriangle(at(0, s[0], s), at(1, s[1], s), at(2, s[2], s));
+  }
+}
+
 void MeshBuilder::AddLathe(const std::vector<ProfilePoint>& profile, int slices) {
   PLATFORM_ASSERT(slices >= 3 && profile.size() >= 2);
   // Texture v runs along the profile's length, so stripes follow the surface evenly.

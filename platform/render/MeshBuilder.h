@@ -23,6 +23,9 @@ class MeshBuilder {
 
   /// Box of `halfSize` whose edges and corners are rounded by `radius` with `segments` steps per
   /// quarter turn. Radius 0 gives sharp edges; a small radius and one or two steps give a bevel.
+  /// Box of `halfSize` with its edges cut at `radius`: 24 vertices and 44 triangles. The cut faces
+  /// blend the normals of the faces they join, so they shade like a rounded edge.
+  void AddChamferedBox(const glm::vec3& halfSize, float radius);
   void AddRoundedBox(const glm::vec3& halfSize, float radius, int segments);
   /// Surface of revolution about the y axis; `slices` steps around it.
   void AddLathe(const std::vector<ProfilePoint>& profile, int slices);

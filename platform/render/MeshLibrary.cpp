@@ -47,9 +47,9 @@ MeshPtr BuildMesh(const MeshDesc& desc) {
       b.AddRoundedBox(half, 0.0f, 1);
       break;
     case MeshShape::BevelledBox:
-      // One step per quarter turn, smoothly shaded, reads as a bevel that catches the light; more
-      // steps would triple the triangles of every tile for no visible gain.
-      b.AddRoundedBox(half, desc.radius, 1);
+      // A cut edge shaded smoothly between its faces reads as a bevel that catches the light. It is
+      // the shape of every tile, drawn twice a frame (colour and shadow), so it stays at 44 triangles.
+      b.AddChamferedBox(half, desc.radius);
       break;
     case MeshShape::RoundedCube:
       b.AddRoundedBox(half, desc.radius, 6);

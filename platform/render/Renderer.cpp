@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/core/Log.h"
@@ -19,33 +22,44 @@ constexpr int kShadowUnit = 1;
 
 glm::vec3 ToLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
 
-Result<ShaderProgram> Build(const char* name, const char* vs, const char* fs) {
-  return ShaderProgram::Create(name, vs, fs);
-}
 
 }  // namespace
+
+bool SoftwareRenderer() {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (name == nullptr) return false;
+  const std::string_view n(name);
+  return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos || n.find("SWR") != n.npos;
+}
 
 Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererDef& def) {
   PLATFORM_ASSERT(HasGlContext());
   std::unique_ptr<Renderer> r(new Renderer());
   r->def_ = def;
+  if (r->def_.shadowTaps != 1 && r->def_.shadowTaps != 4) r->def_.shadowTaps = SoftwareRenderer() ? 1 : 4;
   r->context_ = LiveGlContext();
 
+  const std::string taps = "#define SHADOW_TAPS " + std::to_string(r->def_.shadowTaps) + "\n";
+  const std::string litVs = std::string("#define LIT\n") + shaders::kMeshVertex;
+  const std::string floorVs = std::string("#define LIT\n#define FLOOR\n") + shaders::kMeshVertex;
+  const std::string litFs = taps + shaders::kLitFragment;
+  const std::string floorFs = taps + "#define FLOOR\n" + shaders::kLitFragment;
   struct Stage {
     ShaderProgram* out;
     const char* name;
-    const char* vs;
-    const char* fs;
+    std::string_view vs;
+    std::string_view fs;
   };
   const Stage stages[] = {
-      {&r->lit_, "lit", shaders::kMeshVertex, shaders::kLitFragment},
-      {&r->unlit_, "unlit", shaders::kMeshVertex, shaders::kUnlitFragment},
+      {&r->mesh_[static_cast<int>(Program::Lit)], "lit", litVs, litFs},
+      {&r->mesh_[static_cast<int>(Program::Floor)], "floor", floorVs, floorFs},
+      {&r->mesh_[static_cast<int>(Program::Unlit)], "unlit", shaders::kMeshVertex, shaders::kUnlitFragment},
       {&r->shadow_, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
       {&r->background_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment},
       {&r->particles_, "particles", shaders::kParticleVertex, shaders::kParticleFragment},
   };
   for (const Stage& s : stages) {
-    auto p = Build(s.name, s.vs, s.fs);
+    auto p = ShaderProgram::Create(s.name, s.vs, s.fs);
     if (!p) return p.error();
     *s.out = std::move(*p);
   }
@@ -56,8 +70,7 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererDef& def) {
                        p.Uniform("uShadowTexel"),    p.Uniform("uShadows"),      p.Uniform("uShadowMap"),
                        p.Uniform("uFogColor"),       p.Uniform("uFogRange")};
   };
-  r->litU_ = lookup(r->lit_);
-  r->unlitU_ = lookup(r->unlit_);
+  for (int i = 0; i < kPrograms; ++i) r->meshU_[i] = lookup(r->mesh_[i]);
   r->shadowViewProjection_ = r->shadow_.Uniform("uLightViewProjection");
   r->bgTop_ = r->background_.Uniform("uTopColor");
   r->bgBottom_ = r->background_.Uniform("uBottomColor");
@@ -124,6 +137,9 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererDef& def) {
   r->items_.reserve(1024);
   r->instances_.reserve(1024);
   r->batches_.reserve(64);
+  r->shadowBatches_.reserve(64);
+  r->drawnShadowBatches_.reserve(64);
+  r->drawnShadowModels_.reserve(1024);
   r->particleInstances_.reserve(1024);
   r->particleSorted_.reserve(1024);
   return r;
@@ -142,7 +158,7 @@ Renderer::~Renderer() {
 
 void Renderer::Submit(const Mesh& mesh, const Material& material, const glm::mat4& model, bool castShadows) {
   if (mesh.indices().empty() && material.kind() != ShaderKind::Background) return;
-  items_.push_back({&mesh, &material, model, castShadows && material.castShadows()});
+  items_.push_back({&mesh, &material, model, castShadows && material.castShadows(), Bounds{}});
 }
 
 void Renderer::SubmitParticles(const ParticleSimulation& simulation) {
@@ -152,27 +168,51 @@ void Renderer::SubmitParticles(const ParticleSimulation& simulation) {
   if (count > 0) particleSubmits_.push_back({simulation.def().sprite, simulation.def().additive, first, count});
 }
 
-void Renderer::BuildBatches() {
+void Renderer::AppendBatches(std::vector<Batch>& out, bool shadowPass, const Frustum& volume) {
+  for (const DrawItem& item : items_) {
+    const Material& m = *item.material;
+    if (m.kind() == ShaderKind::Background) continue;
+    if (shadowPass && (!item.castShadows || m.transparent() || m.kind() != ShaderKind::Lit)) continue;
+    if (!volume.Intersects(item.world)) {
+      if (!shadowPass) ++stats_.culled;
+      continue;
+    }
+    const Program program = m.kind() == ShaderKind::Unlit ? Program::Unlit
+                            : item.mesh->flat()          ? Program::Floor
+                                                         : Program::Lit;
+    Batch* last = out.empty() ? nullptr : &out.back();
+    if (last == nullptr || last->mesh != item.mesh || last->program != program || last->transparent != m.transparent()) {
+      out.push_back({item.mesh, item.mesh->version(), program, m.transparent(), static_cast<int>(instances_.size()), 0});
+      last = &out.back();
+    }
+    instances_.push_back({item.model, m.color().ToVec4()});
+    ++last->count;
+  }
+}
+
+void Renderer::CullAndBatch(const SceneView& view) {
   instances_.clear();
   batches_.clear();
+  shadowBatches_.clear();
   // Opaque before transparent, lit before unlit; then by mesh, so each batch is one draw call.
   // The material's colour goes with each instance, so per-object copies still batch together.
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-    return std::make_tuple(a.material->transparent(), static_cast<int>(a.material->kind()), a.mesh, a.castShadows) <
-           std::make_tuple(b.material->transparent(), static_cast<int>(b.material->kind()), b.mesh, b.castShadows);
+    return std::make_tuple(a.material->transparent(), static_cast<int>(a.material->kind()), a.mesh) <
+           std::make_tuple(b.material->transparent(), static_cast<int>(b.material->kind()), b.mesh);
   });
-  for (const DrawItem& item : items_) {
+  bool anyCaster = false;
+  Bounds casters;
+  for (DrawItem& item : items_) {
     if (item.material->kind() == ShaderKind::Background) continue;
-    Batch* last = batches_.empty() ? nullptr : &batches_.back();
-    if (last == nullptr || last->mesh != item.mesh || last->kind != item.material->kind() ||
-        last->transparent != item.material->transparent() || last->castShadows != item.castShadows) {
-      batches_.push_back({item.mesh, item.material->kind(), item.material->transparent(), item.castShadows,
-                          static_cast<int>(instances_.size()), 0});
-      last = &batches_.back();
-    }
-    instances_.push_back({item.model, item.material->color().ToVec4()});
-    ++last->count;
+    item.world = item.mesh->bounds().Transformed(item.model);
+    if (!item.castShadows || item.material->transparent() || item.material->kind() != ShaderKind::Lit) continue;
+    if (!anyCaster)
+      casters = item.world;
+    else
+      casters.Encapsulate(item.world);
+    anyCaster = true;
   }
+  AppendBatches(batches_, false, Frustum::FromMatrix(view.camera.ViewProjectionMatrix()));
 
   // Particles: one batch per sprite and blend.
   particleSorted_.clear();
@@ -187,6 +227,18 @@ void Renderer::BuildBatches() {
       const int count = static_cast<int>(particleSorted_.size()) - first;
       if (count > 0) particleBatches_.push_back({sprite, additive, first, count});
     }
+
+  shadowReady_ = false;
+  if (!view.light.shadows || !anyCaster) return;
+  const ShadowFit fit = FitShadow(view.camera, view.light.direction, casters, def_.shadowDistance, def_.shadowMapSize);
+  // From clip space (-1..1) to the map's texture space (0..1).
+  const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
+  shadowMatrix_ = bias * fit.viewProjection;
+  shadowTexel_ = fit.texelWorldSize;
+  const int first = static_cast<int>(instances_.size());
+  AppendBatches(shadowBatches_, true, Frustum::FromMatrix(fit.viewProjection));
+  stats_.shadowCasters = static_cast<int>(instances_.size()) - first;
+  shadowReady_ = true;
 }
 
 void Renderer::DrawBatch(const Batch& batch) {
@@ -210,29 +262,28 @@ void Renderer::DrawBatch(const Batch& batch) {
   ++stats_.drawCalls;
 }
 
-void Renderer::ShadowPass(const SceneView& view) {
-  shadowReady_ = false;
-  if (!view.light.shadows) return;
-  bool any = false;
-  Bounds casters;
-  for (const Batch& b : batches_) {
-    if (!b.castShadows || b.transparent || b.kind != ShaderKind::Lit) continue;
-    const Bounds& local = b.mesh->bounds();
-    for (int i = b.first; i < b.first + b.count; ++i) {
-      const Bounds world = local.Transformed(instances_[static_cast<size_t>(i)].model);
-      if (!any)
-        casters = world;
-      else
-        casters.Encapsulate(world);
-      any = true;
-    }
+void Renderer::ShadowPass() {
+  if (!shadowReady_) return;
+  // A map drawn from the same casters in the same places through the same fit is the same map:
+  // a still scene (aiming, menus) keeps it and pays nothing for shadows but the lookups.
+  bool same = shadowMapValid_ && drawnShadowMatrix_ == shadowMatrix_ && drawnShadowBatches_.size() == shadowBatches_.size();
+  for (size_t i = 0; same && i < shadowBatches_.size(); ++i) {
+    const Batch& a = shadowBatches_[i];
+    const Batch& b = drawnShadowBatches_[i];
+    same = a.mesh == b.mesh && a.meshVersion == b.meshVersion && a.count == b.count;
   }
-  if (!any) return;
-  const ShadowFit fit = FitShadow(view.camera, view.light.direction, casters, def_.shadowDistance, def_.shadowMapSize);
-  // From clip space (-1..1) to the map's texture space (0..1).
-  const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
-  shadowMatrix_ = bias * fit.viewProjection;
-  shadowTexel_ = fit.texelWorldSize;
+  const size_t first = shadowBatches_.empty() ? 0 : static_cast<size_t>(shadowBatches_.front().first);
+  const size_t count = static_cast<size_t>(stats_.shadowCasters);
+  same = same && drawnShadowModels_.size() == count;
+  for (size_t i = 0; same && i < count; ++i) same = drawnShadowModels_[i] == instances_[first + i].model;
+  stats_.shadowMapReused = same;
+  if (same) return;
+
+  drawnShadowMatrix_ = shadowMatrix_;
+  drawnShadowBatches_.assign(shadowBatches_.begin(), shadowBatches_.end());
+  drawnShadowModels_.clear();
+  for (size_t i = 0; i < count; ++i) drawnShadowModels_.push_back(instances_[first + i].model);
+  shadowMapValid_ = true;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, def_.shadowMapSize, def_.shadowMapSize);
@@ -244,43 +295,101 @@ void Renderer::ShadowPass(const SceneView& view) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   shadow_.Use();
-  glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, &fit.viewProjection[0][0]);
+  // The bias is undone: the pass draws into clip space, the lookups read texture space.
+  const glm::mat4 unbias(2.0f, 0, 0, 0, 0, 2.0f, 0, 0, 0, 0, 2.0f, 0, -1.0f, -1.0f, -1.0f, 1.0f);
+  const glm::mat4 lightViewProjection = unbias * shadowMatrix_;
+  glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, &lightViewProjection[0][0]);
   const int before = stats_.drawCalls;
-  for (const Batch& b : batches_)
-    if (b.castShadows && !b.transparent && b.kind == ShaderKind::Lit) DrawBatch(b);
+  for (const Batch& b : shadowBatches_) DrawBatch(b);
   stats_.shadowDrawCalls = stats_.drawCalls - before;
   glDisable(GL_POLYGON_OFFSET_FILL);
-  shadowReady_ = true;
 }
 
-void Renderer::ColorPass(const SceneView& view) {
-  const CameraView& camera = view.camera;
-  const glm::mat4 viewProjection = camera.ViewProjectionMatrix();
+void Renderer::UseProgram(Program program, const SceneView& view, const glm::mat4& viewProjection) {
+  const ShaderProgram& p = mesh_[static_cast<int>(program)];
+  const LitUniforms& u = meshU_[static_cast<int>(program)];
+  // Light colours are authored for display; the lit programs add light in linear terms.
+  const glm::vec3 toLight = -glm::normalize(view.light.direction);
+  const glm::vec3 lightColor = ToLinear(view.light.color) * view.light.intensity;
+  const glm::vec3 sky = ToLinear(view.ambient.skyColor) * view.ambient.intensity;
+  const glm::vec3 ground = ToLinear(view.ambient.groundColor) * view.ambient.intensity;
+  const glm::vec3 fog = ToLinear(view.fogColor);
+  p.Use();
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+  glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
+  glUniform1f(u.normalOffset, shadowTexel_ * 1.5f);
+  glUniform3fv(u.toLight, 1, &toLight[0]);
+  glUniform3fv(u.lightColor, 1, &lightColor[0]);
+  glUniform3fv(u.skyColor, 1, &sky[0]);
+  glUniform3fv(u.groundColor, 1, &ground[0]);
+  glUniform3fv(u.cameraPosition, 1, &view.camera.position[0]);
+  glUniform1f(u.shadowStrength, view.light.shadowStrength);
+  glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(def_.shadowMapSize));
+  glUniform1i(u.shadows, shadowReady_ ? 1 : 0);
+  glUniform1i(u.shadowMap, kShadowUnit);
+  glUniform3fv(u.fogColor, 1, &fog[0]);
+  glUniform2f(u.fogRange, view.fogStart, view.fogEnd);
+}
 
-  glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  // Background first, with no depth, so that everything else lands in front of it.
+void Renderer::DrawBackground(const SceneView& view) {
   const Material* background = view.background;
   for (const DrawItem& item : items_)
     if (item.material->kind() == ShaderKind::Background) background = item.material;
+  if (background == nullptr) return;
+  // No depth, so that everything else lands in front of it.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  background_.Use();
+  const glm::vec4 top = background->GetColor("_TopColor").ToVec4();
+  const glm::vec4 bottom = background->GetColor("_BottomColor").ToVec4();
+  glUniform4fv(bgTop_, 1, &top[0]);
+  glUniform4fv(bgBottom_, 1, &bottom[0]);
+  glUniform2f(bgViewport_, view.camera.viewport.y, view.camera.viewport.w);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawParticles(const SceneView& view, const glm::mat4& viewProjection) {
+  if (particleBatches_.empty()) return;
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  particles_.Use();
+  glUniformMatrix4fv(pViewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
+  const glm::vec3 right = view.camera.rotation * glm::vec3(1, 0, 0), up = view.camera.rotation * glm::vec3(0, 1, 0);
+  glUniform3fv(pRight_, 1, &right[0]);
+  glUniform3fv(pUp_, 1, &up[0]);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleSorted_.size() * sizeof(ParticleInstance)),
+               particleSorted_.data(), GL_STREAM_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+  for (const ParticleBatch& pb : particleBatches_) {
+    const size_t base = static_cast<size_t>(pb.first) * sizeof(ParticleInstance);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ParticleInstance, position)));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ParticleInstance, color)));
+    glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ParticleInstance, rotation)));
+    glBlendFunc(GL_SRC_ALPHA, pb.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1i(pSprite_, static_cast<int>(pb.sprite));
+    const glm::vec2 shape = pb.sprite == ParticleSprite::Confetti ? glm::vec2(1.0f, 0.6f) : glm::vec2(1.0f);
+    glUniform2f(pShape_, shape.x, shape.y);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, pb.count);
+    ++stats_.drawCalls;
+    stats_.triangles += 2 * pb.count;
+  }
+  glEnable(GL_CULL_FACE);
+}
+
+void Renderer::ColorPass(const SceneView& view) {
+  const glm::mat4 viewProjection = view.camera.ViewProjectionMatrix();
+  glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  if (background != nullptr) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    background_.Use();
-    const glm::vec4 top = background->GetColor("_TopColor").ToVec4();
-    const glm::vec4 bottom = background->GetColor("_BottomColor").ToVec4();
-    glUniform4fv(bgTop_, 1, &top[0]);
-    glUniform4fv(bgBottom_, 1, &bottom[0]);
-    glUniform2f(bgViewport_, camera.viewport.y, camera.viewport.w);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-    glDepthMask(GL_TRUE);
-  }
+  DrawBackground(view);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -288,96 +397,27 @@ void Renderer::ColorPass(const SceneView& view) {
   glCullFace(GL_BACK);
   // The view mirrors z (see ViewMatrixForPose): outward faces reach the screen clockwise.
   glFrontFace(GL_CW);
-
-  const glm::vec3 toLight = -glm::normalize(view.light.direction);
-  const glm::vec3 lightColor = ToLinear(view.light.color) * view.light.intensity;
-  const glm::vec3 sky = ToLinear(view.ambient.skyColor) * view.ambient.intensity;
-  const glm::vec3 ground = ToLinear(view.ambient.groundColor) * view.ambient.intensity;
-  auto setFrameUniforms = [&](const ShaderProgram& p, const LitUniforms& u) {
-    p.Use();
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
-    glUniform1f(u.normalOffset, shadowTexel_ * 1.5f);
-    glUniform3fv(u.toLight, 1, &toLight[0]);
-    glUniform3fv(u.lightColor, 1, &lightColor[0]);
-    glUniform3fv(u.skyColor, 1, &sky[0]);
-    glUniform3fv(u.groundColor, 1, &ground[0]);
-    glUniform3fv(u.cameraPosition, 1, &camera.position[0]);
-    glUniform1f(u.shadowStrength, view.light.shadowStrength);
-    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(def_.shadowMapSize));
-    glUniform1i(u.shadows, shadowReady_ ? 1 : 0);
-    glUniform1i(u.shadowMap, kShadowUnit);
-    glUniform3fv(u.fogColor, 1, &view.fogColor[0]);
-    glUniform2f(u.fogRange, view.fogStart, view.fogEnd);
-  };
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
 
-  ShaderKind current = ShaderKind::Background;
+  // Opaque surfaces, then particles, then transparent surfaces blended over both (batches are sorted so).
+  bool blending = false;
+  std::optional<Program> current;
   for (const Batch& b : batches_) {
-    if (b.transparent) break;  // sorted last; particles go between them and the opaque surfaces
-    if (b.kind != current) {
-      current = b.kind;
-      if (current == ShaderKind::Lit)
-        setFrameUniforms(lit_, litU_);
-      else
-        setFrameUniforms(unlit_, unlitU_);
-    }
-    DrawBatch(b);
-    stats_.triangles += b.mesh->triangleCount() * b.count;
-  }
-
-  if (!particleBatches_.empty()) {
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    particles_.Use();
-    glUniformMatrix4fv(pViewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
-    const glm::vec3 right = camera.rotation * glm::vec3(1, 0, 0), up = camera.rotation * glm::vec3(0, 1, 0);
-    glUniform3fv(pRight_, 1, &right[0]);
-    glUniform3fv(pUp_, 1, &up[0]);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleSorted_.size() * sizeof(ParticleInstance)),
-                 particleSorted_.data(), GL_STREAM_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
-    for (const ParticleBatch& pb : particleBatches_) {
-      const size_t base = static_cast<size_t>(pb.first) * sizeof(ParticleInstance);
-      glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ParticleInstance, position)));
-      glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ParticleInstance, color)));
-      glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ParticleInstance, rotation)));
-      glBlendFunc(GL_SRC_ALPHA, pb.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-      glUniform1i(pSprite_, static_cast<int>(pb.sprite));
-      const glm::vec2 shape = pb.sprite == ParticleSprite::Confetti ? glm::vec2(1.0f, 0.6f) : glm::vec2(1.0f);
-      glUniform2f(pShape_, shape.x, shape.y);
-      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, pb.count);
-      ++stats_.drawCalls;
-      stats_.triangles += 2 * pb.count;
-    }
-    glEnable(GL_CULL_FACE);
-  }
-
-  bool anyTransparent = false;
-  for (const Batch& b : batches_) {
-    if (!b.transparent) continue;
-    if (!anyTransparent) {
-      anyTransparent = true;
+    if (b.transparent && !blending) {
+      DrawParticles(view, viewProjection);
+      blending = true;
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
-      current = ShaderKind::Background;
+      current.reset();
     }
-    if (b.kind != current) {
-      current = b.kind;
-      if (current == ShaderKind::Lit)
-        setFrameUniforms(lit_, litU_);
-      else
-        setFrameUniforms(unlit_, unlitU_);
-    }
+    if (current != b.program) UseProgram(*(current = b.program), view, viewProjection);
     DrawBatch(b);
     stats_.triangles += b.mesh->triangleCount() * b.count;
   }
+  if (!blending) DrawParticles(view, viewProjection);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
@@ -412,13 +452,13 @@ Status Renderer::Render(const SceneView& view, RenderTarget& target) {
   stats_ = {};
   stats_.instances = static_cast<int>(items_.size());
   stats_.particles = static_cast<int>(particleInstances_.size());
-  BuildBatches();
+  CullAndBatch(view);
   if (!instances_.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
                  GL_STREAM_DRAW);
   }
-  ShadowPass(view);
+  ShadowPass();
   target.BindForDrawing();
   ColorPass(view);
   target.Resolve();

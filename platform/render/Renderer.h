@@ -1,6 +1,7 @@
 #pragma once
 // Draws one frame of the 3D scene: background gradient, sun with soft shadows, instanced meshes
 // batched by mesh and shading, particles, all multisampled; then hands over to the overlay.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/core/Result.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/CameraView.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Overlay.h"
@@ -50,6 +52,9 @@ struct RendererDef {
   int msaaSamples = 4;
   int shadowMapSize = 1024;
   float shadowDistance = 40.0f;  ///< shadows are drawn up to this far from the camera
+  /// Shadow-map taps per pixel, 1 or 4; 0 picks by driver: 1 on a software renderer, where every
+  /// tap is paid on the CPU, 4 on a GPU.
+  int shadowTaps = 0;
 };
 
 /// Figures of the last frame drawn.
@@ -58,6 +63,9 @@ struct RenderStats {
   int shadowDrawCalls = 0;  ///< of which in the shadow pass
   int triangles = 0;        ///< in the colour pass
   int instances = 0;        ///< mesh instances submitted
+  int culled = 0;           ///< of which outside the view, left out of the colour pass
+  int shadowCasters = 0;    ///< instances inside the shadow map's volume
+  bool shadowMapReused = false;  ///< no caster and no fit changed, so the map was not redrawn
   int particles = 0;
 };
 
@@ -91,17 +99,20 @@ class Renderer {
     const Material* material;
     glm::mat4 model;
     bool castShadows;
+    Bounds world;  // filled when the frame's batches are built
   };
   struct Instance {
     glm::mat4 model;
     glm::vec4 color;
   };
+  enum class Program { Lit, Floor, Unlit };
   struct Batch {
     const Mesh* mesh;
-    ShaderKind kind;
+    uint32_t meshVersion;
+    Program program;
     bool transparent;
-    bool castShadows;
     int first, count;  // range in instances_
+    bool operator==(const Batch&) const = default;
   };
   struct ParticleBatch {
     ParticleSprite sprite;
@@ -114,15 +125,20 @@ class Renderer {
   };
 
   Renderer() = default;
-  void BuildBatches();
+  void CullAndBatch(const SceneView& view);
+  void AppendBatches(std::vector<Batch>& out, bool shadowPass, const Frustum& volume);
   void DrawBatch(const Batch& batch);
-  void ShadowPass(const SceneView& view);
+  void ShadowPass();
   void ColorPass(const SceneView& view);
+  void DrawBackground(const SceneView& view);
+  void DrawParticles(const SceneView& view, const glm::mat4& viewProjection);
+  void UseProgram(Program program, const SceneView& view, const glm::mat4& viewProjection);
   void ClearFrame();
 
   RendererDef def_;
-  ShaderProgram lit_, unlit_, shadow_, background_, particles_;
-  LitUniforms litU_{}, unlitU_{};
+  static constexpr int kPrograms = 3;
+  ShaderProgram mesh_[kPrograms], shadow_, background_, particles_;
+  LitUniforms meshU_[kPrograms]{};
   int shadowViewProjection_ = -1;
   int bgTop_ = -1, bgBottom_ = -1, bgViewport_ = -1;
   int pViewProjection_ = -1, pRight_ = -1, pUp_ = -1, pShape_ = -1, pSprite_ = -1;
@@ -135,7 +151,13 @@ class Renderer {
   // Kept between frames so that steady play allocates nothing.
   std::vector<DrawItem> items_;
   std::vector<Instance> instances_;
-  std::vector<Batch> batches_;
+  std::vector<Batch> batches_;        // colour pass: opaque first, then transparent
+  std::vector<Batch> shadowBatches_;  // shadow pass, over their own range of instances_
+  // What the shadow map was last drawn from; the same again means the map still holds.
+  std::vector<Batch> drawnShadowBatches_;
+  std::vector<glm::mat4> drawnShadowModels_;
+  glm::mat4 drawnShadowMatrix_{0.0f};
+  bool shadowMapValid_ = false;
   std::vector<ParticleInstance> particleInstances_;
   std::vector<ParticleBatch> particleSubmits_;  // one per simulation, in submission order
   std::vector<ParticleBatch> particleBatches_;  // one per sprite and blend, over particleSorted_

@@ -2,6 +2,8 @@
 
 namespace platform::shaders {
 
+// Built with LIT (colours in linear light for the lit fragment shader) and FLOOR (a flat surface:
+// the view-dependent rim is worked out per vertex, where it varies slowly across a large plane).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,12 +18,15 @@ layout(location = 8) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
+uniform vec3 uCameraPosition;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadowPosition;
-out vec2 vUv;
+#ifdef FLOOR
+out float vRim;
+#endif
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -32,16 +37,27 @@ void main() {
   vec3 n = normalize(mat3(model) * (aNormal * inverseScale2));
   // Vertex alpha says how much of the material colour tints this vertex (details keep their own).
   vec3 tint = mix(vec3(1.0), aColor.rgb, aVertexColor.a);
-  vColor = vec4(aVertexColor.rgb * tint, aColor.a);
+  vec3 rgb = aVertexColor.rgb * tint;
+#ifdef LIT
+  // Authored colours are display values; lighting adds in linear light. Once here, not per pixel.
+  rgb = pow(rgb, vec3(2.2));
+#endif
+  vColor = vec4(rgb, aColor.a);
   vNormal = n;
   vWorldPosition = world.xyz;
   // Looking the shadow up a little off the surface keeps flat floors free of shadow acne.
   vShadowPosition = uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0);
-  vUv = aUv;
+#ifdef FLOOR
+  float away = 1.0 - max(dot(n, normalize(uCameraPosition - world.xyz)), 0.0);
+  away *= away;
+  vRim = away * away * 0.10;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
+// Built with SHADOW_TAPS 1 or 4 and optionally FLOOR (no highlight: on a flat floor under a sun
+// behind the camera it is never seen, and the rim comes from the vertex shader).
 const char* const kLitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -50,7 +66,9 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadowPosition;
-in vec2 vUv;
+#ifdef FLOOR
+in float vRim;
+#endif
 
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -61,19 +79,27 @@ uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uFogColor;
+uniform vec3 uFogColor;  // linear
 uniform vec2 uFogRange;
 
 out vec4 fragColor;
 
-vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
-vec3 ToDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
+// x^(1/2.2) within half a percent over 0..1 from three square roots, far cheaper than pow
+// (exp2 of log2) on a software renderer.
+vec3 ToDisplay(vec3 c) {
+  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+  return 0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3;
+}
 
 float Shadow() {
   if (uShadows == 0) return 1.0;
   vec3 p = vShadowPosition.xyz / vShadowPosition.w;
   // Outside the map nothing was drawn, so nothing can shade (GLES 3.0 has no border colour).
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+#if SHADOW_TAPS == 1
+  // One tap, already a 2x2 blend by the hardware compare: where every tap is paid on the CPU.
+  return texture(uShadowMap, p);
+#else
   // Four taps, each already a 2x2 blend by the hardware compare: a soft edge about three texels
   // wide, for half the cost of a 3x3 kernel on a phone's GPU.
   vec2 d = vec2(uShadowTexel * 0.75);
@@ -82,24 +108,36 @@ float Shadow() {
   sum += texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z));
   sum += texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
   return sum * 0.25;
+#endif
 }
 
 void main() {
   vec3 n = normalize(vNormal);
-  vec3 base = ToLinear(vColor.rgb);
-  vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+  vec3 base = vColor.rgb;
   float facing = dot(n, uToLight);
   // A slightly wrapped diffuse term keeps the side away from the sun from going flat and dark.
   float diffuse = clamp((facing + 0.15) / 1.15, 0.0, 1.0);
   float lit = mix(1.0, Shadow(), uShadowStrength);
   vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+  vec3 color = base * (ambient + uLightColor * diffuse * lit);
+#ifdef FLOOR
+  color += uSkyColor * vRim;
+#else
+  vec3 toEye = normalize(uCameraPosition - vWorldPosition);
   vec3 halfway = normalize(uToLight + toEye);
-  float specular = pow(max(dot(n, halfway), 0.0), 60.0) * 0.18 * lit * step(0.0, facing);
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 4.0) * 0.10;
-  vec3 color = base * (ambient + uLightColor * diffuse * lit) + uLightColor * specular + uSkyColor * rim;
+  // (1 - (1 - x) * 60 / 8)^8 follows x^60 closely near the peak, where a highlight is seen.
+  float h = max(1.0 - (1.0 - max(dot(n, halfway), 0.0)) * 7.5, 0.0);
+  h *= h;
+  h *= h;
+  h *= h;
+  float specular = h * 0.18 * lit * step(0.0, facing);
+  float away = 1.0 - max(dot(n, toEye), 0.0);
+  away *= away;
+  color += uLightColor * specular + uSkyColor * (away * away * 0.10);
+#endif
   if (uFogRange.y > uFogRange.x) {
     float fog = clamp((distance(uCameraPosition, vWorldPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    color = mix(color, ToLinear(uFogColor), fog * fog);
+    color = mix(color, uFogColor, fog * fog);
   }
   fragColor = vec4(ToDisplay(color), vColor.a);
 }
@@ -111,7 +149,6 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadowPosition;
-in vec2 vUv;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";

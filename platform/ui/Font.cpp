@@ -1,7 +1,11 @@
 #include "platform/ui/Font.h"
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <thread>
 
 #include "platform/ui/GlyphAtlas.h"
 
@@ -55,25 +59,46 @@ Status Font::Bake(GlyphAtlas& atlas) {
   constexpr int kPadding = 8;
   constexpr float kDistScale = 128.0f / kPadding;  // the field reaches 0 at the padding's edge
   const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, kBakeSize);
-  for (uint32_t cp = kFirst; cp <= kLast; ++cp) {
+  struct Baked {
+    unsigned char* sdf = nullptr;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&info_->font, scale, static_cast<int>(cp), kPadding, 128, kDistScale,
-                                               &w, &h, &xoff, &yoff);
-    Glyph& g = glyphs_[cp - kFirst];
-    if (sdf == nullptr) continue;  // a space has no outline
-    auto at = atlas.Allocate(w, h);
-    if (!at) {
-      stbtt_FreeSDF(sdf, nullptr);
-      return Error{"font atlas: no room left for glyph " + std::to_string(cp)};
+  };
+  constexpr size_t kCount = kLast - kFirst + 1;
+  std::array<Baked, kCount> baked{};
+  // The distance fields are the slow part of starting up (every texel measures every edge), and
+  // each glyph's is its own: they are worked out side by side, then packed in code-point order so
+  // that the atlas comes out the same whatever the threads did.
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < kCount; i = next++) {
+      Baked& b = baked[i];
+      b.sdf = stbtt_GetCodepointSDF(&info_->font, scale, static_cast<int>(kFirst + i), kPadding, 128, kDistScale, &b.w,
+                                    &b.h, &b.xoff, &b.yoff);
     }
-    atlas.Blit(*at, sdf, w, h);
-    stbtt_FreeSDF(sdf, nullptr);
-    g.uv = *at;
-    g.size = Vector2(w, h) / kBakeSize;
-    g.offset = Vector2(xoff, -(yoff + h)) / kBakeSize;
-    g.hasBitmap = true;
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+
+  Status status;
+  for (size_t i = 0; i < kCount; ++i) {
+    Baked& b = baked[i];
+    Glyph& g = glyphs_[i];
+    if (b.sdf == nullptr) continue;  // a space has no outline
+    auto at = status ? atlas.Allocate(b.w, b.h) : std::nullopt;
+    if (status && !at) status = Error{"font atlas: no room left for glyph " + std::to_string(kFirst + i)};
+    if (at) {
+      atlas.Blit(*at, b.sdf, b.w, b.h);
+      g.uv = *at;
+      g.size = Vector2(b.w, b.h) / kBakeSize;
+      g.offset = Vector2(b.xoff, -(b.yoff + b.h)) / kBakeSize;
+      g.hasBitmap = true;
+    }
+    stbtt_FreeSDF(b.sdf, nullptr);
   }
-  return {};
+  return status;
 }
 
 const Font::Glyph& Font::Find(uint32_t codepoint) const {

@@ -110,6 +110,20 @@ TEST_F(TemplateLoadTest, BrokenFilesNameTheFileObjectAndField) {
   }
 }
 
+TEST_F(TemplateLoadTest, RepeatedNamesResolveToTheFirstMatchInDrawingOrder) {
+  // The first "Row" has no "Tile": the path goes on to the second Row, whose first Tile wins.
+  auto r = Load(R"({"templates": [{"name": "Pack", "components": [{"type": "Piece", "buddy": "Row/Tile"}],
+    "children": [{"name": "Row", "children": [{"name": "Coin"}]},
+                 {"name": "Row", "children": [{"name": "Tile", "tag": "first"}, {"name": "Tile", "tag": "second"}]},
+                 {"name": "Row", "children": [{"name": "Tile", "tag": "third"}]}]}]})");
+  ASSERT_TRUE(r) << r.error().message;
+  const GameObject& pack = *(*r)[0];
+  const Piece* piece = pack.GetComponent<Piece>();
+  ASSERT_NE(piece->buddy.get(), nullptr);
+  EXPECT_EQ(piece->buddy->tag(), "first");
+  EXPECT_EQ(piece->buddy.get(), pack.Find("Row/Tile"));
+}
+
 TEST_F(TemplateLoadTest, CopiesOfLoadedTemplatesReferTheirOwnParts) {
   auto r = Load(R"({"templates": [{"name": "Pack", "components": [{"type": "Piece", "buddy": "Tile"}],
                                    "children": [{"name": "Tile"}]}]})");

@@ -3,6 +3,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "Recorder.h"
+#include "platform/core/MovedTransforms.h"
 
 using namespace platform;
 
@@ -26,6 +27,37 @@ TEST_F(TransformTest, WorldPoseComposesThroughParents) {
   parent.transform().SetLocalPosition({0, 0, 0});
   EXPECT_GT(child.transform().version(), before) << "a parent's move changes the child's world pose";
   EXPECT_TRUE(Near(child.transform().position(), {1, 0, 0}));
+}
+
+TEST_F(TransformTest, MovedListHoldsWatchedTransformsThatChangedOnceEach) {
+  GameObject& parent = Make("p");
+  GameObject& child = Make("c", &parent);
+  GameObject& still = Make("s");
+  GameObject& unwatched = Make("u");
+  MovedTransforms moved;
+  for (GameObject* o : {&parent, &child, &still}) moved.Watch(o->transform());
+  moved.Watch(child.transform());  // a second watcher of the same transform (two colliders)
+  unwatched.transform().SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(moved.moved().empty()) << "only watched transforms are listed";
+
+  parent.transform().SetLocalPosition({1, 0, 0});
+  parent.transform().SetLocalEulerAngles({0, 90, 0});
+  EXPECT_EQ(moved.moved(), (std::vector<Transform*>{&parent.transform(), &child.transform()}))
+      << "the parent once for two moves, and the child it carried";
+  moved.Clear();
+  EXPECT_TRUE(moved.moved().empty());
+
+  child.transform().SetLocalPosition({0, 1, 0});
+  moved.Unwatch(child.transform());
+  EXPECT_EQ(moved.moved().size(), 1u) << "still watched by the second watcher";
+  moved.Unwatch(child.transform());
+  EXPECT_TRUE(moved.moved().empty()) << "unwatched: taken off the list";
+
+  still.transform().SetLocalPosition({0, 0, 1});
+  rt.Destroy(still);
+  rt.Frame(1.0 / 60);  // destroyed objects keep their memory until the frame ends
+  EXPECT_TRUE(moved.moved().empty()) << "a destroyed transform leaves the list";
+  moved.Unwatch(parent.transform());
 }
 
 TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPose) {

@@ -132,6 +132,57 @@ TEST_F(RenderTest, LitBoxOnAFloorBeforeTheGradient) {
   EXPECT_EQ(st.shadowDrawCalls, 1) << "only the box casts";
 }
 
+TEST_F(RenderTest, ShadowMapIsKeptWhileNothingMovesAndRedrawnWhenACasterMoves) {
+  const SceneView v = View();
+  const MaterialPtr red = Material::Create(ShaderKind::Lit, kRed);
+  const MaterialPtr floor = Material::Create(ShaderKind::Lit, {0.9f, 0.9f, 0.9f, 1});
+  const glm::vec3 shadowSpot{-1.3f, -0.5f, 0.0f}, sunnySpot{1.3f, -0.5f, 0.0f};
+  struct Frame {
+    const char* what;
+    glm::mat4 box;
+    bool reused;
+  };
+  const Frame frames[] = {
+      {"first frame", BoxPose(), false},
+      {"same scene again", BoxPose(), true},
+      {"the box moved", glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 0.3f)) * BoxPose(), false},
+      {"still where it moved", glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 0.3f)) * BoxPose(), true},
+  };
+  for (const Frame& f : frames) {
+    renderer_->Submit(*meshes_.Get({MeshShape::Box, {4, 0.2f, 4}}), *floor,
+                      glm::translate(glm::mat4(1.0f), glm::vec3(0, -0.6f, 0)), false);
+    renderer_->Submit(*meshes_.Get({MeshShape::Box, glm::vec3(1)}), *red, f.box);
+    const Image image = Draw(v);
+    EXPECT_EQ(renderer_->stats().shadowMapReused, f.reused) << f.what;
+    EXPECT_EQ(renderer_->stats().shadowDrawCalls, f.reused ? 0 : 1) << f.what;
+    // A kept map still throws the shadow.
+    EXPECT_LT(Luminance(At(image, v, shadowSpot)), Luminance(At(image, v, sunnySpot)) - 0.1f) << f.what;
+  }
+}
+
+TEST_F(RenderTest, WhatLiesOutsideTheViewIsCulled) {
+  SceneView v = View();
+  const MeshPtr cube = meshes_.Get({MeshShape::Box, glm::vec3(1)});
+  const MaterialPtr green = Material::Create(ShaderKind::Lit, {0.1f, 0.8f, 0.2f, 1});
+  struct Place {
+    glm::vec3 at;
+    bool seen;
+  };
+  const Place places[] = {{{0, 0, 0}, true},     {{0, 0, -20}, false}, {{30, 0, 0}, false},
+                          {{0, 25, 0}, false},   {{-30, 0, 0}, false},  {{1.5f, 0, 0}, true}};
+  int expectedCulled = 0;
+  for (const Place& p : places) {
+    renderer_->Submit(*cube, *green, glm::translate(glm::mat4(1.0f), p.at), false);
+    expectedCulled += p.seen ? 0 : 1;
+  }
+  const Image image = Draw(v);
+  EXPECT_EQ(renderer_->stats().instances, 6);
+  EXPECT_EQ(renderer_->stats().culled, expectedCulled);
+  const glm::vec3 front = At(image, v, {0, 0, -0.5f}), side = At(image, v, {1.5f, 0, -0.5f});
+  EXPECT_GT(front.g, front.r + 0.2f) << "the cube in view is drawn";
+  EXPECT_GT(side.g, side.r + 0.2f) << "one at the edge of the view is drawn";
+}
+
 TEST_F(RenderTest, CaptureWritesAPngOfTheWindowsSize) {
   const SceneView v = View();
   const MaterialPtr red = Material::Create(ShaderKind::Lit, kRed);
@@ -165,7 +216,7 @@ TEST_F(RenderTest, InstancesOfOneMeshShareADrawCallAndKeepTheirOwnColours) {
   own->SetColor({0.1f, 0.2f, 0.9f, 1});
   renderer_->Submit(*cube, *own, glm::translate(glm::mat4(1.0f), glm::vec3(-1.5f, 0, 0)));
   renderer_->Submit(*cube, *shared, glm::translate(glm::mat4(1.0f), glm::vec3(1.5f, 0, 0)));
-  for (int i = 0; i < 298; ++i)  // out of sight behind the camera, still drawn
+  for (int i = 0; i < 298; ++i)  // out of sight behind the camera: culled, so still one draw
     renderer_->Submit(*cube, *shared, glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -20 - i)));
   const Image image = Draw(v);
   const RenderStats& st = renderer_->stats();
