@@ -6,6 +6,7 @@
 
 #include "app/ColliderMeshes.h"
 #include "gameplay/CharacterShapes.h"
+#include "gameplay/FieldShapes.h"
 #include "gameplay/GameContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -30,6 +31,7 @@ platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, 
   assets.contentDir = contentDir;
   Tarquel::GameLayers::Define(runtime);
   Tarquel::RegisterCharacterShapes(platform::RenderWorld::Of(runtime).meshes());
+  Tarquel::RegisterFieldShapes(platform::RenderWorld::Of(runtime).meshes());
   Tarquel::RegisterGameIcons(runtime);
   Tarquel::RegisterGameComponents(assets.registry);
   Tarquel::RegisterScreenComponents(assets.registry);

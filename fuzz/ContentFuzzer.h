@@ -3,6 +3,7 @@
 // and character templates) loaded once, as the game loads them, for the content readers' targets.
 #include "FuzzSupport.h"
 #include "gameplay/CharacterShapes.h"
+#include "gameplay/FieldShapes.h"
 #include "gameplay/GameContent.h"
 #include "platform/render/RenderWorld.h"
 #include "screens/GameIcons.h"
@@ -19,6 +20,7 @@ struct GameContentRuntime {
     SilenceLog();
     Tarquel::GameLayers::Define(runtime);
     Tarquel::RegisterCharacterShapes(platform::RenderWorld::Of(runtime).meshes());
+    Tarquel::RegisterFieldShapes(platform::RenderWorld::Of(runtime).meshes());
     Tarquel::RegisterGameIcons(runtime);
     Tarquel::RegisterGameComponents(registry);
     if (platform::Status s = Tarquel::LoadSharedContent(runtime, registry, ContentDir()); !s)

@@ -5,6 +5,7 @@
 #include "gameplay/DominoPackController.h"
 #include "gameplay/DressingMirror.h"
 #include "gameplay/EffectManager.h"
+#include "gameplay/FieldCamera.h"
 #include "gameplay/IngameManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PoolManager.h"
@@ -53,6 +54,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Register<PoolManager>("PoolManager");
   registry.Register<EffectManager>("EffectManager");
   registry.Register<DressingMirror>("DressingMirror");
+  registry.Register<FieldCamera>("FieldCamera");
   registry.Register<HomeManager>("HomeManager");
   registry.Register<CharacterManager>("CharacterManager");
 }

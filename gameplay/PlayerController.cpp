@@ -9,6 +9,7 @@
 
 #include "gameplay/DominoTileController.h"
 #include "gameplay/EffectManager.h"
+#include "gameplay/FieldCamera.h"
 #include "gameplay/GameContent.h"
 #include "gameplay/IngameManager.h"
 // A call back up, as the game's design has it: a launch shows the playing screen's stop-bouncing button.
@@ -145,13 +146,14 @@ void PlayerController::Update() {
   const bool held = !blocked && in.GetPointer();
   const bool up = !blocked && in.GetPointerUp();
 
-  platform::Camera* camera = platform::Camera::main(runtime());
+  // The authored view, not the moving camera's: a drag maps to the same aim whatever the view does.
+  const platform::CameraView camera = FieldCamera::AimView(*platform::Camera::main(runtime()));
   if (down && !isPushed_) {
-    const platform::Vector3 screen = camera->WorldToScreenPoint(transform().position());
-    firstPos_ = camera->ScreenToWorldPoint(platform::Vector3(screen.x, screen.y, 10.0f));
+    const platform::Vector3 screen = camera.WorldToScreenPoint(transform().position());
+    firstPos_ = camera.ScreenToWorldPoint(platform::Vector3(screen.x, screen.y, 10.0f));
   } else if (held) {
     const glm::vec2 pointer = in.pointerPosition();
-    const platform::Vector3 w = camera->ScreenToWorldPoint(platform::Vector3(pointer.x, pointer.y, 10.0f));
+    const platform::Vector3 w = camera.ScreenToWorldPoint(platform::Vector3(pointer.x, pointer.y, 10.0f));
     const platform::Vector3 aimed(w.x, firstPos_.y, w.z);
     // A pointer so far off the screen that the aim is no longer a number keeps the last aim.
     if (std::isfinite(glm::distance(firstPos_, aimed))) {

@@ -19,13 +19,15 @@ TILE_SIZE = [0.1, 1.0, 0.5]   # thin along the row, one unit high, half a unit w
 SPACING = 0.5                 # below the tile's height, so a falling tile reaches the next
 TILE_MASS = 5.0
 
+# Body, and the colour a pushed tile keeps: its own hue, muted and a little darker, so a fallen row
+# reads as done and still stands out from the dark floors. None of the bodies is near the coins' gold.
 TILE_COLOURS = {
-    "TileCoral": ("#ff7f6e", "#ffe2dc"),
-    "TileMint": ("#4fd1a5", "#d9fff1"),
-    "TileSky": ("#5aa9ff", "#e0efff"),
-    "TileLemon": ("#ffcc3d", "#fff6d6"),
-    "TileLilac": ("#a98bff", "#efe8ff"),
-    "TilePeach": ("#ff9e57", "#ffeadb"),
+    "TileCoral": ("#ff8a7a", "#c99890"),
+    "TileMint": ("#5fdcb0", "#98bfb1"),
+    "TileSky": ("#7cc2ff", "#9fb4d1"),
+    "TileRose": ("#ff86d8", "#cc9fc0"),
+    "TileLilac": ("#b9a0ff", "#aea4cc"),
+    "TilePeach": ("#ffa866", "#d2a98d"),
 }
 
 
@@ -40,13 +42,17 @@ def r(v):
 # ---- materials -----------------------------------------------------------------------------------
 
 THEMES = {
-    # top, bottom (edge of the floor slab), wall
-    "GREEN": ("#b8e986", "#7cc35a", "#f4fbe9"),
-    "BLUE": ("#a9d8ff", "#6aa9e0", "#eef7ff"),
-    "GRAY": ("#d9dde3", "#a5acb6", "#f7f8fa"),
-    "YELLOW": ("#ffe38a", "#f2b84b", "#fffaf0"),
-    "RED": ("#ffb3a7", "#e57368", "#fff1ee"),
+    # top (the floor's lightest cells), bottom (edge of the floor slab), wall; the floors are deep so
+    # that every tile colour, the coins, the piece and the aim dots stand out from them by 3:1.
+    "GREEN": ("#1f4d26", "#133018", "#e9f5d6"),
+    "BLUE": ("#173a66", "#0e2442", "#e3f1ff"),
+    "GRAY": ("#2c313b", "#1b1f27", "#eef0f4"),
+    "YELLOW": ("#573a16", "#38250d", "#fff1d2"),
+    "RED": ("#5e2120", "#3c1414", "#ffe6df"),
 }
+
+# The floor pattern of each theme (gameplay/FieldShapes.h).
+FLOOR_PATTERNS = {"GREEN": "Lawn", "BLUE": "Pool", "GRAY": "Slate", "YELLOW": "Planks", "RED": "Terracotta"}
 
 
 def materials():
@@ -57,8 +63,8 @@ def materials():
     out += [
         {"name": "Obstacle", "shader": "Lit", "color": "#6c7a96"},
         {"name": "ObstacleMoving", "shader": "Lit", "color": "#ff6fa1"},
-        {"name": "Coin", "shader": "Lit", "color": "#ffc21a"},
-        {"name": "Marker", "shader": "Unlit", "color": "#ffffffd0", "transparent": True, "castShadows": False},
+        {"name": "Coin", "shader": "Lit", "color": "#ffd21f"},
+        {"name": "Marker", "shader": "Unlit", "color": "#ffffffe8", "transparent": True, "castShadows": False},
         {"name": "Piece", "shader": "Lit", "color": "#ffffff"},
     ]
     for theme, (top, bottom, wall) in THEMES.items():
@@ -94,7 +100,7 @@ def effects():
                                                               {"time": 1, "color": [1, 1, 1, 0]}],
                 "maxParticles": 80, "sprite": "Confetti"}
     marker = {"name": "Marker", "components": [
-        {"type": "MeshFilter", "sharedMesh": {"shape": "Cylinder", "size": [0.26, 0.04, 0.26]}},
+        {"type": "MeshFilter", "sharedMesh": {"shape": "AimDot"}},
         {"type": "MeshRenderer", "sharedMaterial": "Marker", "castShadows": False}]}
     return {"templates": [
         {"name": "SmokePuff", "components": [{"type": "ParticleSystem", "settings": smoke}]},
@@ -286,7 +292,7 @@ def packs():
     p.coin(0, 2.6)
     out.append(p)
 
-    p = Pack("Fork", "TileLemon")
+    p = Pack("Fork", "TileRose")
     stem = p.path([(0, 4), (0, 6.5)])
     for side in (-1, 1):
         p.path([(side * 0.3, 7.0), (side * 1.5, 8.2), (side * 2.6, 10.5)])
@@ -337,7 +343,7 @@ def packs():
     p.coin(0, 5.5)
     out.append(p)
 
-    p = Pack("BankShot", "TileLemon")
+    p = Pack("BankShot", "TileRose")
     p.obstacle(0, 6.0, 2.4, 0.6)
     p.path([(-4.2, 7.5), (-4.2, 10.5)] + arc(0, 10.5, 4.2, -90, 90)[1:] + [(4.2, 7.5)])
     out.append(p)
@@ -377,7 +383,7 @@ def packs():
     p.coin(0, 7.5)
     out.append(p)
 
-    p = Pack("Wave", "TileLemon")
+    p = Pack("Wave", "TileRose")
     p.path([(1.6 * math.sin(i / 40.0 * math.pi * 2), 4 + i * 0.2) for i in range(41)])
     p.coin(-1.6, 6)
     p.coin(1.6, 8)
@@ -419,7 +425,7 @@ def packs():
     p.coin(1.5, 6.0)
     out.append(p)
 
-    p = Pack("Delta", "TileLemon")
+    p = Pack("Delta", "TileRose")
     p.path([(0, 3.5), (0, 5.0)])
     for side in (-1, 1):
         p.path([(side * 0.35, 5.45), (side * 1.4, 6.5), (side * 1.4, 7.1)])
@@ -466,7 +472,7 @@ def packs():
     p.coin(2.0, 5.2)
     out.append(p)
 
-    p = Pack("Windmill", "TileLemon")
+    p = Pack("Windmill", "TileRose")
     p.obstacle(0, 7.0, 3.4, 0.35, moving=True,
                animator={"type": "ObjectRotator", "rotateAngle": 45, "rotatingSpeed": 90, "rotatingDelay": 0.2,
                          "lerpType": "Liner"})
@@ -505,7 +511,7 @@ def packs():
     out.append(p)
 
 
-    p = Pack("Slalom", "TileLemon")
+    p = Pack("Slalom", "TileRose")
     for i, z in enumerate((6.0, 8.0, 10.0)):
         p.obstacle((1 if i % 2 == 0 else -1) * 1.7, z, 1.4, 0.5)
     p.path(smooth([(0, 4.5), (0, 5.5), (-1.0, 6.6), (1.0, 8.6), (-1.0, 10.6), (0, 11.6), (0, 12.6)]))
@@ -621,7 +627,7 @@ def environments():
     out = []
     for theme in THEMES:
         out.append({"environmentType": theme,
-                    "groundTopMesh": {"shape": "Plane", "size": [13, 0, 32]},
+                    "groundTopMesh": {"shape": "Floor", "variant": FLOOR_PATTERNS[theme]},
                     "groundTopMaterial": "GroundTop_" + theme,
                     "groundBottomMesh": {"shape": "RoundedCube", "size": [13.6, 0.5, 32.6], "radius": 0.2},
                     "groundBottomMaterial": "GroundBottom_" + theme,
