@@ -48,7 +48,7 @@ void DominoTileController::Push(const platform::Vector3& direction) {
 void DominoTileController::OnHitByPlayer(const platform::Vector3& force) {
   if (IsPushed()) return;
   SoundManager& sound = ServicesManager::Instance()->SoundManager();
-  sound.PlayOneSound(sound.dominoFall);
+  sound.PlayChainSound(sound.dominoFall);
   isHitByPlayer_ = true;
   Push(platform::Normalize(force));
   IngameManager::Instance()->CountingDominoTileFall();
@@ -58,7 +58,7 @@ void DominoTileController::OnHitByPlayer(const platform::Vector3& force) {
 void DominoTileController::OnTriggerEnter(platform::Collider& other) {
   if (!other.gameObject().CompareTag("Domino") || IsPushed()) return;
   SoundManager& sound = ServicesManager::Instance()->SoundManager();
-  sound.PlayOneSound(sound.dominoFall);
+  sound.PlayChainSound(sound.dominoFall);
   isHitByOtherDomino_ = true;
   const platform::Vector3 mine = transform().position();
   const platform::Vector3 theirs = other.gameObject().transform().position();

@@ -31,6 +31,7 @@ namespace Tarquel {
 platform::Ref<IngameManager> IngameManager::instance_;
 Tarquel::EnvironmentType IngameManager::environmentType_ = GREEN;
 StaticEvent<Tarquel::IngameState> IngameManager::GameStateChanged;
+StaticEvent<int> IngameManager::PackSolved;
 
 void IngameManager::Describe(platform::Fields<IngameManager>& f) {
   f("testingLevel", &IngameManager::testingLevel, {.min = 0})("reviveWaitTime", &IngameManager::reviveWaitTime, {.min = 0})(
@@ -181,6 +182,7 @@ void IngameManager::CountingDominoTileFall() {
     }
     currentSolvedDominoPack_ += 1;
     UpdateLevelProgressUI(currentSolvedDominoPack_, totalDominoPack_);
+    PackSolved.Raise(currentSolvedDominoPack_);
   }
 }
 

@@ -26,6 +26,9 @@ class IngameManager : public platform::ComponentT<IngameManager> {
   static IngameManager* Instance() { return instance_.get(); }
   /// Raised inside the state setter, only when the state really changes.
   static StaticEvent<Tarquel::IngameState> GameStateChanged;
+  /// Raised with the new solved count each time the last tile of the current pack has been pushed,
+  /// right after the progress screen heard of it (the last pack's too).
+  static StaticEvent<int> PackSolved;
 
   /// The process-wide theme: GREEN at start, kept across scene loads, never stored.
   static Tarquel::EnvironmentType EnvironmentType() { return environmentType_; }

@@ -11,6 +11,8 @@
 
 namespace Tarquel {
 
+StaticEvent<platform::Vector3> ItemController::CoinCollected;
+
 void ItemController::Describe(platform::Fields<ItemController>& f) {
   f("minRotatingSpeed", &ItemController::minRotatingSpeed)("maxRotatingSpeed", &ItemController::maxRotatingSpeed)(
       "meshRender", &ItemController::meshRender)("playerLayer", &ItemController::playerLayer)(
@@ -35,6 +37,7 @@ void ItemController::Update() {
   EffectManager::Instance()->PlayCollectCoinEffect(transform().position());
   hub.SoundManager().PlayOneSound(hub.SoundManager().collectCoin);
   gameObject().SetActive(false);
+  CoinCollected.Raise(transform().position());
 }
 
 void ItemController::DisableObject() {

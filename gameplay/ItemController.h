@@ -1,4 +1,5 @@
 #pragma once
+#include "gameplay/StaticEvent.h"
 #include <vector>
 
 // A coin: spins about the vertical axis and is collected when the piece or a tile touches it.
@@ -20,6 +21,10 @@ class ItemController : public platform::ComponentT<ItemController> {
   platform::Ref<platform::MeshRenderer> meshRender;  ///< its bounds give the detection box
   platform::LayerMask playerLayer;
   platform::LayerMask dominoLayer;
+
+  /// Raised with the coin's world position when the piece or a tile collects it, after the coin
+  /// is counted; the in-play feedback (the sparkle's "+1" and the counter) listens.
+  static StaticEvent<platform::Vector3> CoinCollected;
 
   float RotatingSpeed() const { return rotatingSpeed_; }
   /// Smoke at the coin's position, then deactivated (the pack clearing away).

@@ -2,6 +2,7 @@
 
 #include "platform/ui/IconShapes.h"
 #include "platform/ui/Icons.h"
+#include "screens/PlayFeedbackController.h"
 
 namespace Tarquel {
 namespace {
@@ -121,6 +122,7 @@ float Replay(V p) {
 }  // namespace
 
 void RegisterGameIcons(platform::ui::IconSet& icons) {
+  RegisterFeedbackIcons(icons);
   icons.Add("settings", Gear);
   icons.Add("gift", Gift);
   icons.Add("share", Share);

@@ -13,7 +13,8 @@ namespace Tarquel {
 
 /// Adds "settings", "trophy", "gift", "share", "sound_on", "sound_off", "music_on", "music_off",
 /// "lock", "coin", "back", "video", "facebook", "twitter", "home", "person", "leaderboard",
-/// "replay" and "dot" to `icons`; before the interface renderer is made and layouts are loaded.
+/// "replay", "dot" and the drag hint's "hand" to `icons`; before the interface renderer is made and
+/// layouts are loaded.
 void RegisterGameIcons(platform::ui::IconSet& icons);
 /// The same into the picture set of `runtime`.
 void RegisterGameIcons(platform::Runtime& runtime);

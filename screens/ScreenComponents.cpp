@@ -12,6 +12,7 @@
 #include "screens/IngameViewController.h"
 #include "screens/LoadingViewController.h"
 #include "screens/OnlyForThisButton.h"
+#include "screens/PlayFeedbackController.h"
 #include "screens/PlayingViewController.h"
 #include "screens/ReviveViewController.h"
 #include "services/DailyRewardItemController.h"
@@ -30,6 +31,7 @@ void RegisterScreenComponents(platform::ComponentRegistry& registry) {
   registry.Register<HomeViewController>("HomeViewController");
   registry.Register<IngameViewController>("IngameViewController");
   registry.Register<PlayingViewController>("PlayingViewController");
+  registry.Register<PlayFeedbackController>("PlayFeedbackController");
   registry.Register<ReviveViewController>("ReviveViewController");
   registry.Register<EndGameViewController>("EndGameViewController");
   registry.Register<OnlyForThisButton>("OnlyForThisButton");

@@ -1,6 +1,7 @@
 #include "services/SoundManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
@@ -59,6 +60,8 @@ void SoundManager::Start() {
   if (!store.HasKey(PreferenceKey::MUSIC_PPK)) store.SetInt(PreferenceKey::MUSIC_PPK, 1);
   if (IsSoundOff()) soundSource->SetMute(true);
   if (IsMusicOff()) musicSource->SetMute(true);
+  // Made before play, so a falling row resamples nothing.
+  PrepareChain(dominoFall.AudioClip());
 }
 
 bool SoundManager::IsSoundOff() const { return Preferences(*this).GetInt(PreferenceKey::SOUND_PPK, 1) == 0; }
@@ -66,6 +69,24 @@ bool SoundManager::IsSoundOff() const { return Preferences(*this).GetInt(Prefere
 bool SoundManager::IsMusicOff() const { return Preferences(*this).GetInt(PreferenceKey::MUSIC_PPK, 1) == 0; }
 
 void SoundManager::PlayOneSound(const SoundClip& clip) { soundSource->PlayOneShot(clip.AudioClip(), 1.0f); }
+
+void SoundManager::PrepareChain(const platform::AudioClipPtr& clip) {
+  if (clip == chainSource_ && !chainVariants_.empty()) return;
+  chainSource_ = clip;
+  chainVariants_.clear();
+  for (int step = 0; step < kChainSteps; ++step)
+    chainVariants_.push_back(platform::AudioClip::Pitched(clip, std::pow(2.0, step / 12.0)));
+}
+
+void SoundManager::PlayChainSound(const SoundClip& clip) {
+  PrepareChain(clip.AudioClip());
+  const double now = time().time();
+  chainLength_ = now - lastChainTime_ <= kChainGap ? chainLength_ + 1 : 0;
+  lastChainTime_ = now;
+  // Two tiles a step: a long row climbs through the whole range instead of topping out at once.
+  chainStep_ = std::min(chainLength_ / 2, kChainSteps - 1);
+  soundSource->PlayOneShot(chainVariants_[static_cast<size_t>(chainStep_)], 1.0f);
+}
 
 void SoundManager::PlayMusic(const SoundClip& clip, float volumeUpTime) {
   if (IsMusicOff()) return;

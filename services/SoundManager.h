@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -78,6 +79,14 @@ class SoundManager : public platform::ComponentT<SoundManager> {
 
   /// Plays the clip once on the effects source at full volume scale, over what it plays already.
   void PlayOneSound(const SoundClip& clip);
+  /// As PlayOneSound, one step higher each time it follows the last within kChainGap scaled
+  /// seconds (a chain of falling tiles climbs), up to kChainSteps - 1 steps of a semitone;
+  /// a pause starts the next chain at the clip's own pitch.
+  void PlayChainSound(const SoundClip& clip);
+  static constexpr double kChainGap = 0.4;
+  static constexpr int kChainSteps = 10;
+  /// The step of the last chain sound played, 0 for the first of a chain.
+  int ChainStep() const { return chainStep_; }
   /// With music on: loops the clip on the music source and fades it up to 0.3 over
   /// `volumeUpTime` scaled seconds. With music off: nothing changes (the old clip stays).
   void PlayMusic(const SoundClip& clip, float volumeUpTime);
@@ -100,6 +109,14 @@ class SoundManager : public platform::ComponentT<SoundManager> {
  private:
   platform::Task CRVolumeUp(float time);
   platform::Task CRVolumeDown(float time);
+  void PrepareChain(const platform::AudioClipPtr& clip);
+
+  // The chain clip at each step, made once per clip (the mixer has no pitch of its own).
+  platform::AudioClipPtr chainSource_;
+  std::vector<platform::AudioClipPtr> chainVariants_;
+  double lastChainTime_ = -1e9;
+  int chainLength_ = 0;
+  int chainStep_ = 0;
 };
 
 }  // namespace Tarquel

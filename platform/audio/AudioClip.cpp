@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -94,6 +96,64 @@ Result<AudioClipPtr> AudioClip::FromSamples(std::string name, std::span<const in
   for (int16_t s : interleaved) PutLE(wav, static_cast<Uint16>(s), 2);
   const std::string what = "'" + name + "'";
   return FromRWops(std::move(name), what, SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())));
+}
+
+AudioClipPtr AudioClip::Pitched(const AudioClipPtr& source, double ratio) {
+  if (!source || source->empty() || !(ratio >= 0.25 && ratio <= 4.0) || ratio == 1.0) return source;
+  std::string name = source->name() + "@" + std::to_string(ratio);
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (source->chunk() == nullptr || !MixerOpen(frequency, format, channels) || channels <= 0)
+    return AudioClipPtr(new AudioClip(std::move(name), source->length() / ratio, nullptr));
+  const bool s16 = format == AUDIO_S16SYS, f32 = format == AUDIO_F32SYS;
+  if (!s16 && !f32) return source;
+  const size_t sampleBytes = s16 ? 2 : 4;
+  const size_t frameBytes = sampleBytes * static_cast<size_t>(channels);
+  const size_t inFrames = source->chunk()->alen / frameBytes;
+  const auto outFrames = static_cast<size_t>(static_cast<double>(inFrames) / ratio);
+  if (inFrames < 2 || outFrames < 1) return source;
+  auto* buffer = static_cast<Uint8*>(SDL_malloc(outFrames * frameBytes));
+  auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+  if (buffer == nullptr || chunk == nullptr) {
+    SDL_free(buffer);
+    SDL_free(chunk);
+    return source;
+  }
+  const Uint8* in = source->chunk()->abuf;
+  auto read = [&](size_t frame, int ch) {
+    const Uint8* p = in + frame * frameBytes + static_cast<size_t>(ch) * sampleBytes;
+    if (s16) {
+      int16_t v;
+      std::memcpy(&v, p, 2);
+      return static_cast<float>(v);
+    }
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+  };
+  // Straight-line interpolation between neighbouring frames: enough for short effects a few
+  // semitones away, where the aliasing of a plain resampler stays far below the clip itself.
+  for (size_t i = 0; i < outFrames; ++i) {
+    const double at = static_cast<double>(i) * ratio;
+    const size_t a = std::min(static_cast<size_t>(at), inFrames - 1), b = std::min(a + 1, inFrames - 1);
+    const auto t = static_cast<float>(at - static_cast<double>(a));
+    for (int ch = 0; ch < channels; ++ch) {
+      const float v = read(a, ch) + (read(b, ch) - read(a, ch)) * t;
+      Uint8* out = buffer + i * frameBytes + static_cast<size_t>(ch) * sampleBytes;
+      if (s16) {
+        const auto s = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+        std::memcpy(out, &s, 2);
+      } else {
+        std::memcpy(out, &v, 4);
+      }
+    }
+  }
+  // Owned by the chunk: Mix_FreeChunk frees both with SDL_free.
+  chunk->allocated = 1;
+  chunk->abuf = buffer;
+  chunk->alen = static_cast<Uint32>(outFrames * frameBytes);
+  chunk->volume = source->chunk()->volume;
+  return AudioClipPtr(new AudioClip(std::move(name), SecondsOf(chunk->alen, frequency, format, channels), chunk));
 }
 
 }  // namespace platform

@@ -30,6 +30,10 @@ class AudioClip {
   /// A clip from 16-bit interleaved samples in memory (tests, sounds made at run time).
   static Result<AudioClipPtr> FromSamples(std::string name, std::span<const int16_t> interleaved, int channels,
                                           int frequency);
+  /// A copy of `source` played `ratio` times as fast (2: an octave up, and half as long), resampled
+  /// once here, since the mixer has no pitch of its own. An empty source, a ratio outside 0.25..4 or
+  /// a mixer format other than 16-bit or float samples gives `source` itself.
+  static AudioClipPtr Pitched(const AudioClipPtr& source, double ratio);
 
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
