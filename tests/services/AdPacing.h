@@ -1,9 +1,13 @@
 #pragma once
 // Pacing records and counts of the ad service's log lines, shared by the ad tests.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "gameplay/IngameState.h"
+#include "platform/ads/AdMediationService.h"
 #include "services/AdManager.h"
 
 namespace servicestest {
@@ -37,6 +41,17 @@ inline AdManagerSettings Pacing(std::vector<InterstitialAdConfig> configs) {
   s.listShowInterstitialAdConfig = std::move(configs);
   s.listRewardedAdType = {RewardedAdType::MEDIATION};
   return s;
+}
+
+/// Asks `hub` for a rewarded video, lets it start (`run` plays seconds of frames), watches `seconds`
+/// of it and closes it.
+inline void WatchRewardedVideo(Tarquel::AdManager& hub, platform::AdMediationService& ads,
+                               const std::function<void(double)>& run, double seconds) {
+  hub.ShowRewardedVideoAd();
+  run(0.25);
+  ASSERT_EQ(ads.showing(), platform::AdMediationService::Showing::RewardedVideo);
+  ads.Tick(seconds);
+  ads.Close();
 }
 
 }  // namespace servicestest

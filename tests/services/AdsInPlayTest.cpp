@@ -73,11 +73,7 @@ class SessionAdsTest : public ::testing::TestWithParam<SessionCase> {
 
   /// Asks for a rewarded video, lets it start, watches `seconds` of it and closes it.
   void WatchVideo(double seconds) {
-    adManager().ShowRewardedVideoAd();
-    Run(0.25);
-    ASSERT_EQ(ads->showing(), Showing::RewardedVideo);
-    ads->Tick(seconds);
-    ads->Close();
+    WatchRewardedVideo(adManager(), *ads, [this](double s) { Run(s); }, seconds);
   }
 };
 
