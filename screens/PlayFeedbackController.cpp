@@ -81,7 +81,16 @@ platform::Vector2 PlayFeedbackController::CanvasPointOf(const platform::Vector3&
   return coinCounterTrans->canvas()->ScreenToCanvas({s.x, s.y});
 }
 
+void PlayFeedbackController::ShowCoins() {
+  const int coins = ServicesManager::Instance()->CoinManager().CollectedCoins();
+  if (coins == shownCoins_ || !coinCountTxt) return;
+  shownCoins_ = coins;
+  coinCountTxt->SetText(std::to_string(coins));
+}
+
 void PlayFeedbackController::CoinCollected(const platform::Vector3& world) {
+  // The count goes up with the pickup itself, not a frame later.
+  ShowCoins();
   pulse_ = 0;
   if (listPlusOneTxt.empty()) return;
   // The free text, or the oldest when every one is rising.
@@ -159,11 +168,7 @@ void PlayFeedbackController::Update() {
   const IngameManager* session = IngameManager::Instance();
   if (session != nullptr && session->TotalDominoPack() != dividersFor_) PlaceDividers(session->TotalDominoPack());
 
-  const int coins = ServicesManager::Instance()->CoinManager().CollectedCoins();
-  if (coins != shownCoins_ && coinCountTxt) {
-    shownCoins_ = coins;
-    coinCountTxt->SetText(std::to_string(coins));
-  }
+  ShowCoins();
   if (coinCounterTrans) {
     float s = 1.0f;
     if (pulse_ >= 0) {

@@ -53,6 +53,7 @@ class PlayFeedbackController : public platform::ComponentT<PlayFeedbackControlle
 
  private:
   void CoinCollected(const platform::Vector3& world);
+  void ShowCoins();
   void PackSolved(int solved);
   void PlaceDividers(int total);
   void UpdateHint(float dt);
