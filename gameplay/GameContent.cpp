@@ -6,6 +6,7 @@
 #include "gameplay/DressingMirror.h"
 #include "gameplay/EffectManager.h"
 #include "gameplay/FieldCamera.h"
+#include "gameplay/ThemeDressing.h"
 #include "gameplay/IngameManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PoolManager.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Register<EffectManager>("EffectManager");
   registry.Register<DressingMirror>("DressingMirror");
   registry.Register<FieldCamera>("FieldCamera");
+  registry.Register<ThemeDressing>("ThemeDressing");
   registry.Register<HomeManager>("HomeManager");
   registry.Register<CharacterManager>("CharacterManager");
 }

@@ -5,11 +5,12 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x2400x24" dominoes_contrast --level 1 --theme GREEN --pose aim
 //       [--screen WxH] [--frames N] [--script FILE] [--shot FILE] [--colour-safe] [--strict] [--quiet]
+//       [--no-measure]
 //
 // Poses: "aim" holds a drag (the dots show), "topple" launches and stops while tiles fall, "win"
 // plays level 1's two launches to the end; or any --script of the game's own format with --frames.
 // It prints one line per object and the lowest figure per kind; with --strict the exit code is 1
-// when a gameplay object is below 3:1 or a text below 4.5:1.
+// when a gameplay object is below 3:1 or a text below 4.5:1. --no-measure only writes the --shot.
 #include <SDL.h>
 
 #include <algorithm>
@@ -63,6 +64,7 @@ struct Args {
   bool colourSafe = false;
   bool strict = false;
   bool quiet = false;
+  bool measure = true;
 };
 
 // One measured thing: how to hide it and how to paint it a flat colour (none: as authored).
@@ -78,7 +80,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: dominoes_contrast [--level N] [--theme GREEN|BLUE|GRAY|YELLOW|RED] [--screen WxH]\n"
                "         [--pose aim|topple|win] [--script FILE --frames N] [--shot FILE] [--colour-safe]\n"
-               "         [--strict] [--quiet]\n");
+               "         [--strict] [--quiet] [--no-measure]\n");
   return 2;
 }
 
@@ -204,6 +206,7 @@ int main(int argc, char** argv) {
     else if (arg == "--colour-safe") a.colourSafe = true;
     else if (arg == "--strict") a.strict = true;
     else if (arg == "--quiet") a.quiet = true;
+    else if (arg == "--no-measure") a.measure = false;
     else return Usage();
   }
   const auto theme = Theme(a.theme);
@@ -302,7 +305,7 @@ int main(int argc, char** argv) {
 
   std::map<std::string, std::pair<double, std::string>> lowest;  // per kind: ratio and name
   bool below = false;
-  const std::vector<Target> targets = Gather(runtime);
+  const std::vector<Target> targets = a.measure ? Gather(runtime) : std::vector<Target>{};
   // Gameplay objects are judged against the floor: all of them hidden at once, so a tile's
   // neighbour (or its own shadow) never stands in for the floor behind it. A text is judged
   // against whatever lies behind it, the world or a panel.
