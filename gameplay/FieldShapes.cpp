@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -92,7 +93,75 @@ void Quad(MeshBuilder& b, float x0, float z0, float x1, float z1, float tone) {
   }
 }
 
+constexpr std::array<std::string_view, kPropCount> kPropNames = {"Bush", "Buoy", "Pillar", "Cactus", "Lantern"};
+
+glm::vec3 Hex(uint32_t rgb) {
+  return glm::vec3(static_cast<float>((rgb >> 16) & 0xff), static_cast<float>((rgb >> 8) & 0xff),
+                   static_cast<float>(rgb & 0xff)) / 255.0f;
+}
+
+glm::mat4 Place(const glm::vec3& at, const glm::vec3& scale = glm::vec3(1.0f)) {
+  return glm::scale(glm::translate(glm::mat4(1.0f), at), scale);
+}
+
 }  // namespace
+
+std::string_view PropName(int variant) {
+  return variant >= 0 && variant < kPropCount ? kPropNames[static_cast<size_t>(variant)] : "";
+}
+
+MeshPtr BuildProp(int variant) {
+  PLATFORM_ASSERT(variant >= 0 && variant < kPropCount);
+  MeshBuilder b;
+  // Seen small and from afar: ten slices read as round, and keep a row of ten under 4000 triangles.
+  constexpr int kSlices = 10, kStacks = 6;
+  auto ball = [&](uint32_t colour, const glm::vec3& at, const glm::vec3& size) {
+    b.SetColor(Hex(colour), 0.0f);
+    b.SetTransform(Place(at, size));
+    b.AddSphere(0.5f, kSlices, kStacks);
+  };
+  auto post = [&](uint32_t colour, const glm::vec3& at, float diameter, float height) {
+    b.SetColor(Hex(colour), 0.0f);
+    b.SetTransform(Place(at));
+    b.AddCylinder(diameter * 0.5f, height, 0.0f, kSlices);
+  };
+  switch (variant) {
+    case 0:  // a bush of three round leaves
+      ball(0x3f9a45, {0, 0.42f, 0}, {0.95f, 0.8f, 0.95f});
+      ball(0x6cc75a, {0.18f, 0.62f, -0.15f}, {0.6f, 0.55f, 0.6f});
+      ball(0x6cc75a, {-0.2f, 0.55f, 0.22f}, {0.5f, 0.45f, 0.5f});
+      break;
+    case 1:  // a striped buoy post
+      post(0xffffff, {0, 0.45f, 0}, 0.42f, 0.9f);
+      post(0xff5a4f, {0, 0.5f, 0}, 0.46f, 0.22f);
+      ball(0xff5a4f, {0, 1.0f, 0}, glm::vec3(0.36f));
+      break;
+    case 2:  // a stone pillar with a round cap
+      b.SetColor(Hex(0x8c93a1), 0.0f);
+      b.SetTransform(Place({0, 0.45f, 0}));
+      b.AddChamferedBox({0.27f, 0.45f, 0.27f}, 0.05f);
+      ball(0xc9ced8, {0, 1.08f, 0}, glm::vec3(0.5f));
+      break;
+    case 3:  // a cactus on a mound of sand
+      ball(0xf2c46b, {0, 0.08f, 0}, {0.8f, 0.3f, 0.8f});
+      b.SetColor(Hex(0x5fb85a), 0.0f);
+      b.SetTransform(Place({0, 0.1f, 0}));
+      b.AddCapsule(0.17f, 1.2f, kSlices, kStacks);
+      b.SetTransform(Place({0.22f, 0.55f, 0}));
+      b.AddCapsule(0.1f, 0.5f, kSlices, kStacks);
+      break;
+    default:  // a lantern on a post
+      post(0x3a2622, {0, 0.6f, 0}, 0.12f, 1.2f);
+      b.SetColor(Hex(0xffb547), 0.0f);
+      b.SetTransform(Place({0, 1.28f, 0}));
+      b.AddChamferedBox({0.18f, 0.22f, 0.18f}, 0.06f);
+      b.SetColor(Hex(0x3a2622), 0.0f);
+      b.SetTransform(Place({0, 1.53f, 0}));
+      b.AddChamferedBox({0.24f, 0.03f, 0.24f}, 0.01f);
+      break;
+  }
+  return b.Build("Prop" + std::string(PropName(variant)));
+}
 
 std::string_view FloorPatternName(int variant) {
   return variant >= 0 && variant < kFloorPatternCount ? kPatternNames[static_cast<size_t>(variant)] : "";
@@ -157,6 +226,10 @@ void RegisterFieldShapes(platform::MeshLibrary& library) {
   dot.variants.emplace_back("Dot");
   dot.build = [](int) { return BuildAimDot(); };
   library.RegisterFamily(std::string(kAimDotShapeFamily), std::move(dot));
+  platform::ShapeFamily props;
+  for (int i = 0; i < kPropCount; ++i) props.variants.emplace_back(PropName(i));
+  props.build = BuildProp;
+  library.RegisterFamily(std::string(kPropShapeFamily), std::move(props));
 }
 
 }  // namespace Tarquel

@@ -100,6 +100,7 @@ const std::map<std::string, json>& Samples() {
        {{"coinCounterTrans", "Target"}, {"coinCountTxt", "Label"}, {"listPlusOneTxt", {"Label"}},
         {"packBannerTrans", "Target"}, {"progressBackTrans", "Target"}, {"listPackDivider", {"Target"}},
         {"hintTrans", "Target"}}},
+      {"ThemeDressing", {{"environmentType", "RED"}}},
       {"FieldCamera",
        {{"follow", 0.3}, {"pushIn", 0.2}, {"pushInDelay", 0.5}, {"followRate", 2.0}, {"returnRate", 5.0},
         {"margin", 0.7}, {"shake", 0.3}, {"strongHitSpeed", 9.0}}},

@@ -73,42 +73,16 @@ def materials():
         out.append({"name": "Wall_" + theme, "shader": "Lit", "color": wall})
     for name, colour in CHARACTER_COLOURS.items():
         out.append({"name": "Skin_" + name, "shader": "Lit", "color": colour})
-    for name, colour in PROP_COLOURS.items():
-        out.append({"name": "Prop" + name, "shader": "Lit", "color": colour})
+    out.append({"name": "Prop", "shader": "Lit", "color": "#ffffff"})
     return {"materials": out}
 
 
 # ---- props along the walls, one set per theme -----------------------------------------------------
 
-PROP_COLOURS = {
-    "Leaf": "#6cc75a", "LeafDeep": "#3f9a45", "Buoy": "#ffffff", "BuoyRed": "#ff5a4f", "Stone": "#c9ced8",
-    "StoneDark": "#8c93a1", "Cactus": "#5fb85a", "Sand": "#f2c46b", "Post": "#3a2622", "Lantern": "#ffb547",
-}
-# On the wall tops (the walls stand at x = +-6.75 and reach y = 0.1), every six units along the field.
+# On the wall tops (the walls stand at x = +-6.75 and reach y = 0.1), every six units along the field;
+# each prop is one mesh of the game's own (gameplay/FieldShapes.h) in its own colours.
 PROP_ROWS = [-2, 4, 10, 16, 22]
-
-
-def prop_parts(theme):
-    """(mesh, material, offset, scale) of one prop of the theme, standing on the wall top."""
-    sphere = {"shape": "Sphere", "size": [1, 1, 1]}
-    if theme == "GREEN":   # a bush of three round leaves
-        return [(sphere, "PropLeafDeep", [0, 0.42, 0], [0.95, 0.8, 0.95]),
-                (sphere, "PropLeaf", [0.18, 0.62, -0.15], [0.6, 0.55, 0.6]),
-                (sphere, "PropLeaf", [-0.2, 0.55, 0.22], [0.5, 0.45, 0.5])]
-    if theme == "BLUE":    # a striped buoy post
-        return [({"shape": "Cylinder", "size": [0.42, 0.9, 0.42], "radius": 0.05}, "PropBuoy", [0, 0.55, 0], [1, 1, 1]),
-                ({"shape": "Cylinder", "size": [0.46, 0.22, 0.46], "radius": 0.04}, "PropBuoyRed", [0, 0.5, 0], [1, 1, 1]),
-                (sphere, "PropBuoyRed", [0, 1.08, 0], [0.36, 0.36, 0.36])]
-    if theme == "GRAY":    # a pillar with a round cap
-        return [({"shape": "BevelledBox", "size": [0.55, 0.9, 0.55], "radius": 0.06}, "PropStoneDark", [0, 0.55, 0], [1, 1, 1]),
-                (sphere, "PropStone", [0, 1.12, 0], [0.5, 0.5, 0.5])]
-    if theme == "YELLOW":  # a cactus on a mound of sand
-        return [(sphere, "PropSand", [0, 0.12, 0], [0.8, 0.3, 0.8]),
-                ({"shape": "Capsule", "size": [0.34, 1.2, 0.34]}, "PropCactus", [0, 0.7, 0], [1, 1, 1]),
-                ({"shape": "Capsule", "size": [0.2, 0.5, 0.2]}, "PropCactus", [0.2, 0.85, 0], [1, 1, 1])]
-    return [({"shape": "Cylinder", "size": [0.12, 1.1, 0.12], "radius": 0.02}, "PropPost", [0, 0.6, 0], [1, 1, 1]),
-            ({"shape": "RoundedCube", "size": [0.36, 0.44, 0.36], "radius": 0.08}, "PropLantern", [0, 1.2, 0], [1, 1, 1]),
-            ({"shape": "Box", "size": [0.44, 0.06, 0.44]}, "PropPost", [0, 1.45, 0], [1, 1, 1])]
+PROPS = {"GREEN": "Bush", "BLUE": "Buoy", "GRAY": "Pillar", "YELLOW": "Cactus", "RED": "Lantern"}
 
 
 def props():
@@ -119,12 +93,10 @@ def props():
         children = []
         for side in (-1, 1):
             for i, z in enumerate(PROP_ROWS):
-                parts = [{"name": "Part%d" % k, "position": [r(o[0] * side), r(o[1]), r(o[2])], "scale": s,
-                          "components": [{"type": "MeshFilter", "sharedMesh": mesh},
-                                         {"type": "MeshRenderer", "sharedMaterial": mat, "castShadows": False}]}
-                         for k, (mesh, mat, o, s) in enumerate(prop_parts(theme))]
                 children.append({"name": "Prop%s%d" % ("L" if side < 0 else "R", i),
-                                 "position": [6.75 * side, 0.1, z], "children": parts})
+                                 "position": [6.75 * side, 0.1, z], "euler": [0, 90 * side + 30 * i, 0],
+                                 "components": [{"type": "MeshFilter", "sharedMesh": {"shape": "Prop", "variant": PROPS[theme]}},
+                                                {"type": "MeshRenderer", "sharedMaterial": "Prop", "castShadows": False}]})
         out.append({"name": "Props_" + theme, "components": [{"type": "ThemeDressing", "environmentType": theme}],
                     "children": children})
     return out
