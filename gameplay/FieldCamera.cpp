@@ -17,6 +17,10 @@ namespace {
 // The piece moves on this plane (its centre's height), so it is where the aim point lies.
 constexpr float kPieceHeight = 0.0f;
 constexpr float kShakeDecay = 9.0f;  // 1/s
+// How far (world units) the followed aim point may move from the authored one, across and along.
+constexpr float kMaxSide = 1.6f;
+constexpr float kMaxAhead = 0.8f;
+constexpr float kMaxBack = 6.0f;
 }  // namespace
 
 void FieldCamera::Describe(platform::Fields<FieldCamera>& f) {
@@ -73,7 +77,13 @@ void FieldCamera::Update() {
   const float distance0 = glm::distance(restPosition_, focus0);
   outFor_ = out ? outFor_ + dt : 0.0f;
 
-  const glm::vec2 focusTarget = out ? follow * glm::vec2(at.x - focus0.x, at.z - focus0.z) : glm::vec2(0.0f);
+  // Followed only so far that the walls' far sides and the end of the field stay out of the view
+  // (towards the camera it may go further: nothing lies behind the start to show). The margin below
+  // keeps the piece on screen where this stops short.
+  glm::vec2 focusTarget(0.0f);
+  if (out)
+    focusTarget = glm::clamp(follow * glm::vec2(at.x - focus0.x, at.z - focus0.z), glm::vec2(-kMaxSide, -kMaxBack),
+                             glm::vec2(kMaxSide, kMaxAhead));
   const float pushTarget = out && outFor_ >= pushInDelay ? pushIn : 0.0f;
   const float k = 1.0f - std::exp(-(out ? followRate : returnRate) * dt);
   focus_ += (focusTarget - focus_) * k;

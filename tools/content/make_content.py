@@ -19,15 +19,15 @@ TILE_SIZE = [0.1, 1.0, 0.5]   # thin along the row, one unit high, half a unit w
 SPACING = 0.5                 # below the tile's height, so a falling tile reaches the next
 TILE_MASS = 5.0
 
-# Body, and the colour a pushed tile keeps: its own hue, muted and a little darker, so a fallen row
+# Body, and the colour a pushed tile keeps: its own hue greyed and a little darker, so a fallen row
 # reads as done and still stands out from the dark floors. None of the bodies is near the coins' gold.
 TILE_COLOURS = {
-    "TileCoral": ("#ff8a7a", "#c99890"),
-    "TileMint": ("#5fdcb0", "#98bfb1"),
-    "TileSky": ("#7cc2ff", "#9fb4d1"),
-    "TileRose": ("#ff86d8", "#cc9fc0"),
-    "TileLilac": ("#b9a0ff", "#aea4cc"),
-    "TilePeach": ("#ffa866", "#d2a98d"),
+    "TileCoral": ("#ff8a7a", "#b3918d"),
+    "TileMint": ("#5fdcb0", "#8ea89e"),
+    "TileSky": ("#7cc2ff", "#8fa0b4"),
+    "TileRose": ("#ff86d8", "#b392a8"),
+    "TileLilac": ("#b9a0ff", "#9c97b0"),
+    "TilePeach": ("#ffa866", "#b8a08c"),
 }
 
 
