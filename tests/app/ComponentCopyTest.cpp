@@ -32,6 +32,7 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "screens/BackPanel.h"
 #include "screens/EndGameViewController.h"
 #include "screens/PlayingViewController.h"
 #include "screens/ReviveViewController.h"
@@ -166,6 +167,7 @@ class ComponentCopyTest : public ::testing::Test {
     target.AddComponent<Tarquel::DailyRewardViewController>();
     target.AddComponent<Tarquel::EnvironmentViewController>();
     target.AddComponent<Tarquel::MediationAdController>();
+    target.AddComponent<Tarquel::BackPanel>();
     // A text needs an element of its own: an element holds one graphic.
     platform::GameObject& label = rt.templates().CreateObject("Label", &root);
     label.AddComponent<platform::ui::RectTransform>();
