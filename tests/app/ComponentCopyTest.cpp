@@ -161,13 +161,13 @@ class ComponentCopyTest : public ::testing::Test {
     target.AddComponent<platform::ParticleSystem>();
     target.AddComponent<Tarquel::PlayingViewController>();
     target.AddComponent<Tarquel::ReviveViewController>();
+    target.AddComponent<Tarquel::BackPanel>();
     target.AddComponent<Tarquel::EndGameViewController>();
     target.AddComponent<platform::ui::Button>();
     target.AddComponent<Tarquel::DailyRewardItemController>();
     target.AddComponent<Tarquel::DailyRewardViewController>();
     target.AddComponent<Tarquel::EnvironmentViewController>();
     target.AddComponent<Tarquel::MediationAdController>();
-    target.AddComponent<Tarquel::BackPanel>();
     // A text needs an element of its own: an element holds one graphic.
     platform::GameObject& label = rt.templates().CreateObject("Label", &root);
     label.AddComponent<platform::ui::RectTransform>();
