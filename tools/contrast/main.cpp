@@ -180,7 +180,8 @@ std::vector<Target> Gather(platform::Runtime& runtime) {
       for (const auto& marker : piece->ListMarker())
         if (marker && marker->activeInHierarchy())
           if (auto* r = marker->GetComponent<platform::MeshRenderer>()) dots.push_back(r);
-    } else if (auto* text = dynamic_cast<platform::ui::Text*>(&c); text && !text->text.empty() && text->color.a > 0.05f) {
+    } else if (auto* text = dynamic_cast<platform::ui::Text*>(&c); text && !text->text.empty() && text->color.a >= 0.6f) {
+      // A text fading in or out (a "+1" rising away) is passing, not something to be read.
       out.push_back(TextTarget(text));
     }
   });
@@ -292,9 +293,11 @@ int main(int argc, char** argv) {
   }
   if (!script.failure().empty()) std::fprintf(stderr, "%s\n", script.failure().c_str());
 
-  // The frame as it stands, drawn again as often as needed without moving on.
-  auto draw = [&]() {
-    runtime.render(runtime);
+  // The frame as it stands, drawn again as often as needed without moving on. Gameplay objects are
+  // judged on the 3D picture alone: a card or a button over a tile is the interface's matter.
+  auto draw = [&](bool withInterface = true) {
+    if (platform::Status s = scene.Render(runtime, size); !s) platform::LogError(s.error().message);
+    if (withInterface) ui.Render(size);
     platform::Image shot = platform::CaptureFramebuffer(0, size);
     win.Present();
     return shot;
@@ -309,9 +312,10 @@ int main(int argc, char** argv) {
   // Gameplay objects are judged against the floor: all of them hidden at once, so a tile's
   // neighbour (or its own shadow) never stands in for the floor behind it. A text is judged
   // against whatever lies behind it, the world or a panel.
+  const platform::Image world = draw(false);
   for (const Target& t : targets)
     if (!t.text) t.hide(true);
-  const platform::Image field = draw();
+  const platform::Image field = draw(false);
   for (const Target& t : targets)
     if (!t.text) t.hide(false);
   for (const Target& t : targets) {
@@ -323,11 +327,11 @@ int main(int argc, char** argv) {
     }
     const platform::Image& hidden = t.text ? own : field;
     t.paint(platform::Color{1, 1, 1, 1});
-    const platform::Image white = draw();
+    const platform::Image white = draw(t.text);
     t.paint(platform::Color{0, 0, 0, 1});
-    const platform::Image black = draw();
+    const platform::Image black = draw(t.text);
     t.paint(std::nullopt);
-    const contrast::Footprint f = contrast::Measure(drawn, hidden, white, black);
+    const contrast::Footprint f = contrast::Measure(t.text ? drawn : world, hidden, white, black);
     if (f.pixels < kMinPixels) continue;
     if (!a.quiet)
       std::printf("%-14s %-36s %7d px  object %.3f  behind %.3f  ratio %5.2f\n", t.kind.c_str(), t.name.c_str(),
