@@ -1,11 +1,13 @@
 // How play feels, where it can break: the camera keeps the launched piece on screen at every window
 // shape and is back at its authored view whenever the player can aim, a strong hit punches only
-// without reduced motion, pickups and cleared packs reach the playing screen, and the drag hint goes
-// with the first launch for good.
+// without reduced motion, pickups and cleared packs reach the playing screen, the drag hint goes
+// with the first launch for good, and a falling row climbs in pitch.
 #include "GameplayFixture.h"
 #include "gameplay/FieldCamera.h"
 #include "screens/PlayFeedbackController.h"
+#include "platform/audio/AudioClip.h"
 #include "services/PlayerOptions.h"
+#include "services/SoundManager.h"
 
 namespace gameplaytest {
 namespace {
@@ -137,6 +139,29 @@ TEST_F(PlayFeelTest, TheDragHintGoesWithTheFirstLaunchAndStaysGoneAfterARestart)
     shown = feedback().HintShown();
   }
   EXPECT_FALSE(shown);
+}
+
+TEST_F(PlayFeelTest, AFallingRowClimbsInPitchAndTheNextRowStartsLowAgain) {
+  nlohmann::json row = nlohmann::json::array();
+  for (int i = 0; i < 10; ++i) row.push_back(Tile("R" + std::to_string(i), 0, 3.0f + 0.5f * static_cast<float>(i)));
+  Play({Pack("A", row)});
+  SoundManager& sound = hub().SoundManager();
+  Launch(RightOfAnchor(0.0f) + glm::vec2(0, -120));
+  int highest = 0;
+  for (int f = 0; f < 240; ++f) {
+    rt->Frame(k60);
+    highest = std::max(highest, sound.ChainStep());
+  }
+  EXPECT_EQ(session().CurrentSolvedDominoPack(), 1) << "the row did not fall whole";
+  EXPECT_GE(highest, 3) << "ten tiles falling one after another climb";
+  // Long after the row: a new chain starts at the clip's own pitch.
+  sound.PlayChainSound(sound.dominoFall);
+  EXPECT_EQ(sound.ChainStep(), 0);
+  // Each step is its own clip, a semitone higher and so a little shorter.
+  const platform::AudioClipPtr clip = sound.dominoFall.AudioClip();
+  ASSERT_TRUE(clip && !clip->empty());
+  const platform::AudioClipPtr octave = platform::AudioClip::Pitched(clip, 2.0);
+  EXPECT_NEAR(octave->length(), clip->length() / 2.0, 1e-3);
 }
 
 }  // namespace
