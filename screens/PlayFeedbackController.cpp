@@ -141,9 +141,10 @@ void PlayFeedbackController::UpdateHint(float dt) {
     store.SetInt(HINT_DONE_PPK, 1);
     SaveNow(store, "the drag hint seen");
   }
+  // A finger already on the screen is aiming: the hand steps aside until it lets go.
   const bool show = !hintDone_ && session != nullptr && session->PlayedLevel() == 1 &&
                     session->IngameState() == Ingame_Playing && piece != nullptr && !piece->IsPushed() &&
-                    piece->PlayerState() == Player_Living;
+                    piece->PlayerState() == Player_Living && !input().GetPointer();
   if (hintTrans->gameObject().activeSelf() != show) hintTrans->gameObject().SetActive(show);
   if (!show) {
     hint_ = 0;

@@ -8,7 +8,8 @@
 //       [--no-measure]
 //
 // Poses: "aim" holds a drag (the dots show), "topple" launches and stops while tiles fall, "win"
-// plays level 1's two launches to the end; or any --script of the game's own format with --frames.
+// plays level 1's two launches to the end (--side moves the finger aside, in pixels of a 540-wide
+// screen); or any --script of the game's own format with --frames.
 // It prints one line per object and the lowest figure per kind; with --strict the exit code is 1
 // when a gameplay object is below 3:1 or a text below 4.5:1. --no-measure only writes the --shot.
 #include <SDL.h>
@@ -58,6 +59,7 @@ struct Args {
   std::string theme = "GREEN";
   int width = 540, height = 960;
   std::string pose = "aim";
+  float side = 48;  // pixels of a 540-wide screen the finger goes right of the piece in a pose
   std::string script;
   std::optional<int> frames;
   std::string shot;
@@ -79,19 +81,19 @@ struct Target {
 int Usage() {
   std::fprintf(stderr,
                "usage: dominoes_contrast [--level N] [--theme GREEN|BLUE|GRAY|YELLOW|RED] [--screen WxH]\n"
-               "         [--pose aim|topple|win] [--script FILE --frames N] [--shot FILE] [--colour-safe]\n"
+               "         [--pose aim|topple|win] [--side PIXELS] [--script FILE --frames N] [--shot FILE] [--colour-safe]\n"
                "         [--strict] [--quiet] [--no-measure]\n");
   return 2;
 }
 
 // The scripted drag of a pose, in the game's script format. Pointer travel is scaled with the
 // screen's pixels per radian of view, so the same pose aims the same way at every size.
-nlohmann::json PoseScript(const std::string& pose, int w, int h, int& frames) {
+nlohmann::json PoseScript(const std::string& pose, float side, int w, int h, int& frames) {
   const float s = std::min(static_cast<float>(w) / 540.0f, static_cast<float>(h) / 960.0f);
   const float x = 0.5f * static_cast<float>(w), y = 0.31f * static_cast<float>(h);
   auto launch = [&](int frame, bool release) {
     nlohmann::json e = nlohmann::json::array({{{"frame", frame}, {"pointer", "down"}, {"x", x}, {"y", y}},
-                                              {{"frame", frame + 2}, {"pointer", "move"}, {"x", x + 48 * s}, {"y", y - 150 * s}}});
+                                              {{"frame", frame + 2}, {"pointer", "move"}, {"x", x + side * s}, {"y", y - 150 * s}}});
     if (release) e.push_back({{"frame", frame + 10}, {"pointer", "up"}});
     return e;
   };
@@ -202,6 +204,7 @@ int main(int argc, char** argv) {
       if (std::sscanf(next().c_str(), "%dx%d", &a.width, &a.height) != 2) return Usage();
     } else if (arg == "--pose") a.pose = next();
     else if (arg == "--script") a.script = next();
+    else if (arg == "--side") a.side = static_cast<float>(std::atof(next().c_str()));
     else if (arg == "--frames") a.frames = std::atoi(next().c_str());
     else if (arg == "--shot") a.shot = next();
     else if (arg == "--colour-safe") a.colourSafe = true;
@@ -224,7 +227,7 @@ int main(int argc, char** argv) {
     events = std::move(*loaded);
     frames = a.frames.value_or(120);
   } else {
-    const nlohmann::json pose = PoseScript(a.pose, a.width, a.height, frames);
+    const nlohmann::json pose = PoseScript(a.pose, a.side, a.width, a.height, frames);
     if (frames < 0) return Usage();
     if (a.frames) frames = *a.frames;
     auto loaded = app::ParseScript(pose.dump(), "pose " + a.pose);
