@@ -135,7 +135,7 @@ void PlayFeedbackController::UpdateHint(float dt) {
   platform::PreferenceStore& store = Preferences(*this);
   if (!hintDone_ && store.GetInt(HINT_DONE_PPK, 0) == 1) hintDone_ = true;
   if (!hintDone_ && piece != nullptr && piece->IsPushed() && session != nullptr &&
-      session->IngameState() == Ingame_Playing && piece->PlayerState() == Player_Living && HintShown()) {
+      session->IngameState() == Ingame_Playing && piece->PlayerState() == Player_Living && session->PlayedLevel() == 1) {
     // The first launch: the player knows the drag now, in this run and every later one.
     hintDone_ = true;
     store.SetInt(HINT_DONE_PPK, 1);
