@@ -17,10 +17,10 @@ namespace Tarquel {
 class FieldCamera : public platform::ComponentT<FieldCamera> {
  public:
   float follow = 0.4f;          ///< share of the way from the authored aim point to the piece the view follows
-  float pushIn = 0.12f;         ///< share of the viewing distance closed while the piece is out
+  float pushIn = 0.08f;         ///< share of the viewing distance closed while the piece is out
   float pushInDelay = 0.25f;    ///< scaled seconds after the launch before closing in
   float followRate = 3.0f;      ///< 1/s, towards the followed view
-  float returnRate = 6.0f;      ///< 1/s, back to the authored view
+  float returnRate = 9.0f;      ///< 1/s, back to the authored view (quick: a moving view redraws the shadows)
   float margin = 0.8f;          ///< the piece's centre stays within this share of the half-screen
   float shake = 0.12f;          ///< world units of the punch at a strong hit's full strength
   float strongHitSpeed = 12.0f; ///< speed (units/s) from which a change of direction punches
