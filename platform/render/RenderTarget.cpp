@@ -68,7 +68,16 @@ RenderTarget::~RenderTarget() {
   if (resolveFbo_ != 0) glDeleteFramebuffers(1, &resolveFbo_);
 }
 
+void RenderTarget::KeepTextureOnly() {
+  PLATFORM_ASSERT(texture_ != nullptr && context_ == LiveGlContext());
+  glDeleteFramebuffers(1, &fbo_);
+  glDeleteRenderbuffers(1, &colorRb_);
+  glDeleteRenderbuffers(1, &depthRb_);
+  fbo_ = colorRb_ = depthRb_ = 0;
+}
+
 void RenderTarget::BindForDrawing() const {
+  PLATFORM_ASSERT(fbo_ != 0);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, size_.x, size_.y);
 }

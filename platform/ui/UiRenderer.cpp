@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/GlyphCache.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -126,7 +127,8 @@ Color Scaled(Color c, float rgb, float a) { return {c.r * rgb, c.g * rgb, c.b * 
 
 }  // namespace
 
-Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, const std::string& fontFolder) {
+Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, const std::string& fontFolder,
+                                                       const std::filesystem::path& glyphCache) {
   std::unique_ptr<UiRenderer> r(new UiRenderer());
   const std::string paths[2] = {
       fontFolder.empty() ? std::string(DOMINOES_FONT_REGULAR_PATH) : fontFolder + "/DejaVuSans.ttf",
@@ -136,8 +138,9 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, con
     auto font = Font::Load(paths[i]);
     if (!font) return font.error();
     r->fonts_[i] = std::move(font.value());
-    if (Status s = r->fonts_[i]->Bake(atlas); !s) return s.error();
   }
+  Font* const fonts[] = {r->fonts_[0].get(), r->fonts_[1].get()};
+  if (auto baked = BakeFontsCached(fonts, atlas, glyphCache); !baked) return baked.error();
   if (Status s = icons.Bake(atlas, r->icons_); !s) return s.error();
   r->atlasWidth_ = atlas.width();
   r->atlasHeight_ = atlas.height();
