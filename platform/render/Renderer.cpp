@@ -37,6 +37,7 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererDef& def) {
   std::unique_ptr<Renderer> r(new Renderer());
   r->def_ = def;
   if (r->def_.shadowTaps != 1 && r->def_.shadowTaps != 4) r->def_.shadowTaps = SoftwareRenderer() ? 1 : 4;
+  if (r->def_.msaaSamples <= 0) r->def_.msaaSamples = SoftwareRenderer() ? 1 : 4;
   r->context_ = LiveGlContext();
 
   const std::string taps = "#define SHADOW_TAPS " + std::to_string(r->def_.shadowTaps) + "\n";
