@@ -183,7 +183,6 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, con
   glBindVertexArray(r->vao_);
   glGenBuffers(1, &r->vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, r->vbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4 * kMaxQuads, nullptr, GL_STREAM_DRAW);
   for (GLuint i = 0; i < 6; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -259,9 +258,10 @@ void UiRenderer::End() {
 void UiRenderer::Flush() {
   if (vertices_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // Orphaning the store lets the driver keep drawing from the old one while this one fills.
-  glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4 * kMaxQuads, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  // A new store of the batch's own size: the driver keeps drawing from the old one meanwhile, and
+  // a store for the largest batch (6 MiB) would stay in memory on a software renderer.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
   ++draws_;
   vertices_.clear();
