@@ -53,7 +53,9 @@ struct RendererDef {
   /// Samples per pixel of the window's picture; 0 picks by driver: 4 on a GPU, 1 (none) on a
   /// software renderer, where the samples cost nearly half of a frame's time and 16 MiB at 540x960.
   int msaaSamples = 0;
-  int shadowMapSize = 1024;
+  /// Texels on a side of the shadow map; 0 picks by driver: 1024 on a GPU, 512 on a software
+  /// renderer (3 MiB less, 1.5 ms less a frame at 540x960, and shadows a little softer).
+  int shadowMapSize = 0;
   float shadowDistance = 40.0f;  ///< shadows are drawn up to this far from the camera
   /// Shadow-map taps per pixel, 1 or 4; 0 picks by driver: 1 on a software renderer, where every
   /// tap is paid on the CPU, 4 on a GPU.
