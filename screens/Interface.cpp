@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "screens/EnvironmentViewController.h"
+#include "screens/SceneFade.h"
 #include "screens/ViewManager.h"
 
 namespace Tarquel {
@@ -49,6 +50,10 @@ platform::Status BuildInterface(platform::Scene& scene, const platform::Componen
   if (!ingame) return fail(ingame.error());
   auto character = LoadScreen<CharacterViewController>(root, dir + "character.json", registry);
   if (!character) return fail(character.error());
+  // Last, so that the veil lies over every screen.
+  auto fade = platform::ui::LoadLayout(dir + "fade.json", root, &registry);
+  if (!fade) return fail(fade.error());
+  views.sceneFade = fade->root->GetComponent<SceneFade>();
   views.loadingViewControl = *loading;
   views.homeViewControl = *home;
   views.ingameViewControl = *ingame;
