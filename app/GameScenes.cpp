@@ -17,7 +17,9 @@
 #include "screens/ScreenComponents.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
+#include "screens/ViewManager.h"
 #include "services/DailyRewardManager.h"
+#include "services/ServicesManager.h"
 #include "services/ShareManager.h"
 
 namespace app {
@@ -58,15 +60,18 @@ platform::Status LoadGameAssets(platform::Runtime& runtime, GameAssets& assets, 
 
 namespace {
 
-// What every scene holds besides its own objects: the service hub and the interface (the first copies
-// win), then the objects of the scene's file.
+// What every scene holds besides its own objects: the service hub and the interface, then the
+// objects of the scene's file. The hub and the interface outlive their first scene, and a later copy
+// would only destroy itself when it wakes, so a scene entered after the first builds neither (the
+// check at start, with nothing alive yet, builds both).
 platform::Status BuildScene(platform::Scene& scene, GameAssets& assets, const std::string& name) {
-  Tarquel::CreateServicesHub(scene, assets.hub);
-  if (platform::Status s = Tarquel::BuildInterface(scene, assets.registry, assets.contentDir); !s) return s;
-  const std::string file = assets.contentDir + "/scenes/" + name + ".json";
+  if (Tarquel::ServicesManager::Instance() == nullptr) Tarquel::CreateServicesHub(scene, assets.hub);
+  if (!Tarquel::ViewManager::Instance)
+    if (platform::Status s = Tarquel::BuildInterface(scene, assets.registry, assets.layouts); !s) return s;
+  const platform::SceneSource& file = assets.scenes.find(name)->second;
   if (name == "ingame") return Tarquel::BuildIngameWorld(scene, assets.ingame, assets.registry, file);
   if (name == "home") return BuildHomeWorld(scene, assets.ingame.environments, assets.registry, file);
-  return platform::LoadSceneFile(file, scene, assets.registry);
+  return platform::LoadScene(file, scene, assets.registry);
 }
 
 }  // namespace
@@ -74,6 +79,14 @@ platform::Status BuildScene(platform::Scene& scene, GameAssets& assets, const st
 platform::Status RegisterGameScenes(platform::Runtime& runtime, GameAssets& assets) {
   const std::pair<const char*, const char*> scenes[] = {
       {"Loading", "loading"}, {"Home", "home"}, {"Ingame", "ingame"}, {"Character", "character"}};
+  auto layouts = Tarquel::ReadInterfaceLayouts(assets.contentDir);
+  if (!layouts) return layouts.error();
+  assets.layouts = std::move(*layouts);
+  for (const auto& [scene, file] : scenes) {
+    auto source = platform::ReadSceneFile(assets.contentDir + "/scenes/" + file + ".json");
+    if (!source) return source.error();
+    assets.scenes[file] = std::move(*source);
+  }
   for (const auto& [scene, file] : scenes) {
     // Checked once at start, so that a broken scene stops the game with its message instead of
     // leaving a scene without its screens or session.

@@ -14,9 +14,9 @@ class Scene;
 
 namespace app {
 
-/// Loads `sceneFile` into `scene` and gives its HomeManager the theme records; the error names the
+/// Builds `sceneFile` into `scene` and gives its HomeManager the theme records; the error names the
 /// file (and the object and field when the file is at fault).
 platform::Status BuildHomeWorld(platform::Scene& scene, const std::vector<Tarquel::EnvironmentSelectionData>& environments,
-                                const platform::ComponentRegistry& registry, const std::string& sceneFile);
+                                const platform::ComponentRegistry& registry, const platform::SceneSource& sceneFile);
 
 }  // namespace app

@@ -69,8 +69,8 @@ platform::Result<IngameContent> LoadIngameContent(platform::Runtime& runtime, co
 }
 
 platform::Status BuildIngameWorld(platform::Scene& scene, const IngameContent& content,
-                                  const platform::ComponentRegistry& registry, const std::string& sceneFile) {
-  if (platform::Status s = platform::LoadSceneFile(sceneFile, scene, registry); !s) return s;
+                                  const platform::ComponentRegistry& registry, const platform::SceneSource& sceneFile) {
+  if (platform::Status s = platform::LoadScene(sceneFile, scene, registry); !s) return s;
   // The level and theme records live in their own files, read and checked once at start; the scene
   // file names the objects that use them.
   IngameManager* session = nullptr;
@@ -80,7 +80,7 @@ platform::Status BuildIngameWorld(platform::Scene& scene, const IngameContent& c
     if (!pools) pools = object->GetComponent<PoolManager>();
   }
   if (session == nullptr || pools == nullptr)
-    return platform::Error{sceneFile + ": the scene needs an object with the IngameManager and PoolManager"};
+    return platform::Error{sceneFile.file + ": the scene needs an object with the IngameManager and PoolManager"};
   session->testingLevel = content.testingLevel;
   session->reviveWaitTime = content.reviveWaitTime;
   session->listLevelConfig = content.levels;

@@ -12,6 +12,7 @@ namespace platform {
 class ComponentRegistry;
 class Runtime;
 class Scene;
+struct SceneSource;
 }  // namespace platform
 
 namespace Tarquel {
@@ -29,10 +30,10 @@ struct IngameContent {
 /// be loaded already); an error names the file and field.
 platform::Result<IngameContent> LoadIngameContent(platform::Runtime& runtime, const std::string& contentDir);
 
-/// The world of one "Ingame" scene, read from `sceneFile` (see platform::LoadSceneFile) and given the
+/// The world of one "Ingame" scene, built from its scene file (see platform::LoadSceneFile) and given the
 /// level and theme records; the interface and the service hub are added by the caller. An error
 /// names the file, the object and the field.
 platform::Status BuildIngameWorld(platform::Scene& scene, const IngameContent& content,
-                                  const platform::ComponentRegistry& registry, const std::string& sceneFile);
+                                  const platform::ComponentRegistry& registry, const platform::SceneSource& sceneFile);
 
 }  // namespace Tarquel

@@ -15,9 +15,9 @@ namespace Tarquel {
 namespace {
 // Loads one screen's layout under the interface; its root carries the screen's controller.
 template <class Controller>
-platform::Result<Controller*> LoadScreen(platform::GameObject& root, const std::string& file,
+platform::Result<Controller*> LoadScreen(platform::GameObject& root, const platform::ui::LayoutSource& source,
                                          const platform::ComponentRegistry& registry) {
-  auto layout = platform::ui::LoadLayout(file, root, &registry);
+  auto layout = platform::ui::LoadLayout(source, root, &registry);
   if (!layout) return layout.error();
   if (auto* controller = layout->root->GetComponent<Controller>()) return controller;
   const std::string path = layout->file;
@@ -26,9 +26,24 @@ platform::Result<Controller*> LoadScreen(platform::GameObject& root, const std::
 }
 }  // namespace
 
-platform::Status BuildInterface(platform::Scene& scene, const platform::ComponentRegistry& registry,
-                                const std::string& contentDir) {
+platform::Result<InterfaceLayouts> ReadInterfaceLayouts(const std::string& contentDir) {
   const std::string dir = contentDir + "/screens/";
+  InterfaceLayouts layouts;
+  const std::pair<platform::ui::LayoutSource*, const char*> files[] = {{&layouts.loading, "loading.json"},
+                                                                      {&layouts.home, "home.json"},
+                                                                      {&layouts.environment, "environment.json"},
+                                                                      {&layouts.ingame, "ingame.json"},
+                                                                      {&layouts.character, "character.json"}};
+  for (const auto& [out, name] : files) {
+    auto read = platform::ui::ReadLayoutFile(dir + name);
+    if (!read) return read.error();
+    *out = std::move(*read);
+  }
+  return layouts;
+}
+
+platform::Status BuildInterface(platform::Scene& scene, const platform::ComponentRegistry& registry,
+                                const InterfaceLayouts& layouts) {
   platform::GameObject& root = scene.CreateObject("Interface");
   // The manager comes first: a later copy must destroy its object before the canvas wakes.
   auto& views = root.AddComponent<ViewManager>();
@@ -38,17 +53,17 @@ platform::Status BuildInterface(platform::Scene& scene, const platform::Componen
     scene.runtime().Destroy(root);
     return platform::Status(error);
   };
-  auto loading = LoadScreen<LoadingViewController>(root, dir + "loading.json", registry);
+  auto loading = LoadScreen<LoadingViewController>(root, layouts.loading, registry);
   if (!loading) return fail(loading.error());
-  auto home = LoadScreen<HomeViewController>(root, dir + "home.json", registry);
+  auto home = LoadScreen<HomeViewController>(root, layouts.home, registry);
   if (!home) return fail(home.error());
   // The environment panel is the home screen's sub-panel: drawn over it, shown and hidden with it.
-  auto environment = LoadScreen<EnvironmentViewController>((*home)->gameObject(), dir + "environment.json", registry);
+  auto environment = LoadScreen<EnvironmentViewController>((*home)->gameObject(), layouts.environment, registry);
   if (!environment) return fail(environment.error());
   (*home)->environmentViewControl = *environment;
-  auto ingame = LoadScreen<IngameViewController>(root, dir + "ingame.json", registry);
+  auto ingame = LoadScreen<IngameViewController>(root, layouts.ingame, registry);
   if (!ingame) return fail(ingame.error());
-  auto character = LoadScreen<CharacterViewController>(root, dir + "character.json", registry);
+  auto character = LoadScreen<CharacterViewController>(root, layouts.character, registry);
   if (!character) return fail(character.error());
   // Last, so that the veil lies over every screen.
   auto fade = platform::ui::LoadLayout(dir + "fade.json", root, &registry);

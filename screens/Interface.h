@@ -7,14 +7,21 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Result.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Layout.h"
 
 namespace Tarquel {
 
-/// Builds the interface object at the root of `scene`. Every scene builds one; the first to
-/// wake keeps it for the run and later copies destroy themselves (see ViewManager). An error
-/// names the layout file, the element and the field; nothing is left in the scene then.
-/// The layouts are read from `contentDir`/screens/.
+/// The screens' layout files, read once at start (content/screens/).
+struct InterfaceLayouts {
+  platform::ui::LayoutSource loading, home, environment, ingame, character;
+};
+/// Reads the five layouts from `contentDir`/screens/; an error names the file.
+platform::Result<InterfaceLayouts> ReadInterfaceLayouts(const std::string& contentDir);
+
+/// Builds the interface object at the root of `scene`. The first copy to wake keeps it for the run
+/// and a later copy destroys itself (see ViewManager). An error names the layout file, the element
+/// and the field; nothing is left in the scene then.
 platform::Status BuildInterface(platform::Scene& scene, const platform::ComponentRegistry& registry,
-                                const std::string& contentDir);
+                                const InterfaceLayouts& layouts);
 
 }  // namespace Tarquel

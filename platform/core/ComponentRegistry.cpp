@@ -326,18 +326,22 @@ Status ReadTemplateInstance(const nlohmann::json& json, Scene& scene, LoadContex
 
 }  // namespace
 
-Status LoadSceneFile(const std::string& file, Scene& scene, const ComponentRegistry& registry) {
+Result<SceneSource> ReadSceneFile(const std::string& file) {
   std::ifstream in(file);
   if (!in) return Error{file + ": cannot be read"};
   nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
   if (json.is_discarded()) return Error{file + ": not valid JSON"};
   if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
     return Error{file + ": expected {\"objects\": [...]}"};
+  return SceneSource{file, std::make_shared<const nlohmann::json>(std::move(json))};
+}
+
+Status LoadScene(const SceneSource& source, Scene& scene, const ComponentRegistry& registry) {
   LoadContext ctx;
-  ctx.file = file;
+  ctx.file = source.file;
   ctx.runtime = &scene.runtime();
   ctx.scene = &scene;
-  for (const auto& object : json["objects"]) {
+  for (const auto& object : (*source.json)["objects"]) {
     if (object.is_object() && object.contains("template")) {
       ctx.object = object.contains("name") && object["name"].is_string() ? object["name"].get<std::string>() : "";
       if (Status s = ReadTemplateInstance(object, scene, ctx); !s) return s;
@@ -349,6 +353,12 @@ Status LoadSceneFile(const std::string& file, Scene& scene, const ComponentRegis
   }
   // References resolve once every object exists, so they may point forward.
   return FinishLoad(ctx);
+}
+
+Status LoadSceneFile(const std::string& file, Scene& scene, const ComponentRegistry& registry) {
+  auto source = ReadSceneFile(file);
+  if (!source) return source.error();
+  return LoadScene(*source, scene, registry);
 }
 
 Result<std::vector<GameObject*>> LoadTemplates(const std::string& file, Runtime& runtime,

@@ -279,6 +279,16 @@ Result<GameObject*> LoadObject(const nlohmann::json& json, Scene& scene, GameObj
 /// file stays in the scene for the caller to discard.
 Status LoadSceneFile(const std::string& file, Scene& scene, const ComponentRegistry& registry);
 
+/// A scene file read and parsed once, for a scene built each time it is entered.
+struct SceneSource {
+  std::string file;
+  std::shared_ptr<const nlohmann::json> json;
+};
+/// Reads and parses a scene file and checks its outer shape; the objects are checked when built.
+Result<SceneSource> ReadSceneFile(const std::string& file);
+/// Builds a read scene file into `scene`, as LoadSceneFile does.
+Status LoadScene(const SceneSource& source, Scene& scene, const ComponentRegistry& registry);
+
 /// Runs the deferred reference lookups of `ctx`.
 Status FinishLoad(LoadContext& ctx);
 

@@ -548,23 +548,31 @@ Status Build(const json& raw, GameObject& parent, Reader& r, int depth = 0) {
   return {};
 }
 
-// A palette is colours, or the name of a file beside the layout that holds them. The name stays in
-// the layout's folder (no folders, no "..") and a file may not name a file again.
+// A palette file is named by a layout: the name stays in the layout's folder (no folders, no "..").
+// Yields the file's colours (its "palette" object, or the whole file) and its path.
+Result<std::pair<json, std::string>> ReadPaletteFile(const std::string& name, const std::string& layoutFile) {
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
+      name == "..")
+    return Error{layoutFile + ": palette file '" + name + "' must be a file name beside the layout"};
+  const std::string dir = layoutFile.substr(0, layoutFile.find_last_of('/') + 1);
+  const std::string path = dir + name;
+  std::ifstream in(path);
+  if (!in) return Error{layoutFile + ": palette file '" + path + "' cannot be opened"};
+  json inner = json::parse(in, nullptr, false);
+  if (inner.is_discarded()) return Error{path + ": not valid JSON"};
+  if (inner.is_object() && inner.contains("palette")) inner = json(inner["palette"]);
+  return std::pair<json, std::string>{std::move(inner), path};
+}
+
+// A palette is colours, or the name of a file beside the layout that holds them; a file may not
+// name a file again.
 Status ReadPalette(const json& p, const std::string& file, Reader& r, bool nested = false) {
   r.element = "(palette)";
   if (p.is_string()) {
-    const std::string name = p.get<std::string>();
     if (nested) return Error{file + ": a palette file holds colours, not the name of another palette file"};
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
-        name == "..")
-      return Error{file + ": palette file '" + name + "' must be a file name beside the layout"};
-    const std::string dir = file.substr(0, file.find_last_of('/') + 1);
-    const std::string path = dir + name;
-    std::ifstream in(path);
-    if (!in) return Error{file + ": palette file '" + path + "' cannot be opened"};
-    json inner = json::parse(in, nullptr, false);
-    if (inner.is_discarded()) return Error{path + ": not valid JSON"};
-    return ReadPalette(inner.contains("palette") ? inner["palette"] : inner, path, r, true);
+    auto read = ReadPaletteFile(p.get<std::string>(), file);
+    if (!read) return read.error();
+    return ReadPalette(read->first, read->second, r, true);
   }
   if (!p.is_object()) return r.Fail("expected an object of colours or a file name");
   for (auto it = p.begin(); it != p.end(); ++it) {
@@ -575,6 +583,47 @@ Status ReadPalette(const json& p, const std::string& file, Reader& r, bool neste
   }
   r.field.clear();
   return {};
+}
+
+// Builds a parsed layout; `readPalette` is the palette file already read for a named palette.
+Result<Layout> Load(const json& doc, const std::string& file, GameObject& parent, const ComponentRegistry* registry,
+                    const std::pair<const json*, std::string>& readPalette) {
+  Reader r{file, IconSet::Of(parent.scene().runtime()), {}, nullptr, "", "", registry, {}, {}};
+  r.components.file = file;
+  r.components.runtime = &parent.scene().runtime();
+  r.components.findByName = true;
+  if (!doc.is_object()) return Error{file + ": expected an object with a \"root\" element"};
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "palette" && it.key() != "styles" && it.key() != "root")
+      return Error{file + ": unknown top-level field '" + it.key() + "'"};
+  if (auto p = doc.find("palette"); p != doc.end()) {
+    Status s = p->is_string() && readPalette.first != nullptr ? ReadPalette(*readPalette.first, readPalette.second, r, true)
+                                                              : ReadPalette(*p, file, r);
+    if (!s) return s.error();
+  }
+  if (auto st = doc.find("styles"); st != doc.end()) {
+    if (!st->is_object()) return Error{file + ": \"styles\" must be an object of element fields"};
+    r.styles = &*st;
+  }
+  auto root = doc.find("root");
+  if (root == doc.end()) return Error{file + ": no \"root\" element"};
+  r.element.clear();
+  const size_t before = parent.children().size();
+  Status s = Build(*root, parent, r);
+  GameObject* made = parent.children().size() > before ? parent.children().back().get() : nullptr;
+  if (!s) {
+    if (made != nullptr) parent.scene().runtime().Destroy(*made);
+    return s.error();
+  }
+  return Layout{file, made};
+}
+
+Result<json> ParseFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return Error{path + ": cannot open the layout file"};
+  json doc = json::parse(in, nullptr, false);
+  if (doc.is_discarded()) return Error{path + ": not valid JSON"};
+  return doc;
 }
 
 }  // namespace
@@ -603,39 +652,32 @@ Status Layout::OnClick(std::string_view element, std::string_view handlerName, s
 
 Result<Layout> LoadLayout(const json& doc, const std::string& file, GameObject& parent,
                           const ComponentRegistry* registry) {
-  Reader r{file, IconSet::Of(parent.scene().runtime()), {}, nullptr, "", "", registry, {}, {}};
-  r.components.file = file;
-  r.components.runtime = &parent.scene().runtime();
-  r.components.findByName = true;
-  if (!doc.is_object()) return Error{file + ": expected an object with a \"root\" element"};
-  for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "palette" && it.key() != "styles" && it.key() != "root")
-      return Error{file + ": unknown top-level field '" + it.key() + "'"};
-  if (auto p = doc.find("palette"); p != doc.end())
-    if (Status s = ReadPalette(*p, file, r); !s) return s.error();
-  if (auto st = doc.find("styles"); st != doc.end()) {
-    if (!st->is_object()) return Error{file + ": \"styles\" must be an object of element fields"};
-    r.styles = &*st;
-  }
-  auto root = doc.find("root");
-  if (root == doc.end()) return Error{file + ": no \"root\" element"};
-  r.element.clear();
-  const size_t before = parent.children().size();
-  Status s = Build(*root, parent, r);
-  GameObject* made = parent.children().size() > before ? parent.children().back().get() : nullptr;
-  if (!s) {
-    if (made != nullptr) parent.scene().runtime().Destroy(*made);
-    return s.error();
-  }
-  return Layout{file, made};
+  return Load(doc, file, parent, registry, {nullptr, ""});
 }
 
 Result<Layout> LoadLayout(const std::string& path, GameObject& parent, const ComponentRegistry* registry) {
-  std::ifstream in(path);
-  if (!in) return Error{path + ": cannot open the layout file"};
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return Error{path + ": not valid JSON"};
-  return LoadLayout(doc, path, parent, registry);
+  auto doc = ParseFile(path);
+  if (!doc) return doc.error();
+  return Load(*doc, path, parent, registry, {nullptr, ""});
+}
+
+Result<LayoutSource> ReadLayoutFile(const std::string& path) {
+  auto doc = ParseFile(path);
+  if (!doc) return doc.error();
+  LayoutSource source{path, nullptr, nullptr, ""};
+  if (doc->is_object())
+    if (auto p = doc->find("palette"); p != doc->end() && p->is_string()) {
+      auto read = ReadPaletteFile(p->get<std::string>(), path);
+      if (!read) return read.error();
+      source.palette = std::make_shared<const json>(std::move(read->first));
+      source.paletteFile = std::move(read->second);
+    }
+  source.doc = std::make_shared<const json>(std::move(*doc));
+  return source;
+}
+
+Result<Layout> LoadLayout(const LayoutSource& source, GameObject& parent, const ComponentRegistry* registry) {
+  return Load(*source.doc, source.file, parent, registry, {source.palette.get(), source.paletteFile});
 }
 
 }  // namespace platform::ui

@@ -12,6 +12,7 @@
 // the element's own override them (component objects merge field by field). A colour is "#rrggbb",
 // "#rrggbbaa", [r, g, b(, a)] in 0..1, or "$name" from the palette.
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -60,6 +61,23 @@ struct Layout {
  private:
   Status Missing(std::string_view field, std::string_view element, std::string_view why) const;
 };
+
+/// A layout file read and parsed once, with the palette file it names, so that a screen built many
+/// times (once per scene that holds it) touches the disk once.
+struct LayoutSource {
+  std::string file;
+  std::shared_ptr<const nlohmann::json> doc;
+  /// The palette file's colours and its path, when the layout names one.
+  std::shared_ptr<const nlohmann::json> palette;
+  std::string paletteFile;
+};
+
+/// Reads and parses `path` and the palette file it names; an unreadable file or bad JSON is named.
+/// The layout itself is checked when it is built.
+Result<LayoutSource> ReadLayoutFile(const std::string& path);
+
+/// Builds a read layout's tree under `parent`, as LoadLayout does.
+Result<Layout> LoadLayout(const LayoutSource& source, GameObject& parent, const ComponentRegistry* registry = nullptr);
 
 /// Reads a layout file and builds its tree under `parent` (in `parent`'s scene). Nothing is left
 /// half-built on failure: the partial tree is removed before the error returns. Elements' components

@@ -5,11 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../support/TestHost.h"
 #include "SelectionFixture.h"
 #include "gameplay/PoolManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/ServicesHub.h"
 
 namespace selectiontest {
 namespace {
@@ -149,39 +149,18 @@ TEST(EnvironmentPurchase, SurvivesAKillRightAfterTheClick) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(fds[0]);
-    platform::AudioDevice device(platform::AudioDeviceDef{.silent = true});
     platform::PreferenceStore prefs = platform::PreferenceStore::Open(file);
     prefs.SetInt(CoinManager::PPK_TOTALCOINS, 500);
     if (!prefs.Save()) _exit(10);
-    platform::Runtime rt;
-    rt.Provide(&prefs);
-    rt.Provide(&device);
-    rt.scenes().Register("Home", [](platform::Scene& s) {
-      CreateServicesHub(s, HubContent{});
-      // A cell as the panel lays it out: select control, lock panel, unlock button.
-      platform::GameObject& cell = s.CreateObject("Cell");
-      cell.AddComponent<platform::ui::RectTransform>();
-      platform::GameObject* parts[3];
-      for (int i = 0; i < 3; ++i) {
-        parts[i] = &s.CreateObject("Part" + std::to_string(i));
-        parts[i]->transform().SetParent(&cell.transform(), false);
-        parts[i]->AddComponent<platform::ui::RectTransform>();
-      }
-      auto& item = cell.AddComponent<EnvironmentItemController>();
-      item.environmentType = BLUE;
-      item.lockPanel = parts[1];
-      item.lockPanelTrans = parts[1]->GetComponent<platform::ui::RectTransform>();
-      item.unlockBtnTrans = parts[2]->GetComponent<platform::ui::RectTransform>();
-      item.unlockPriceTxt = &parts[2]->AddComponent<platform::ui::Text>();
-    });
-    rt.StartScene("Home");
-    rt.Frame(k60);
-    auto* item = rt.activeScene().roots().back()->GetComponent<EnvironmentItemController>();
-    if (item == nullptr) _exit(11);
-    item->OnSetup();
-    item->UnlockBtn();
+    // The game as a player has it: the home screen, its play button, the panel's unlock button.
+    auto host = testsupport::MakeTestHost(prefs);
+    if (!host || !host->Start("Home")) _exit(11);
+    for (int i = 0; i < 70; ++i) host->Step();
+    if (host->ui().TryClick("playButtonTrans") != Result::Clicked) _exit(12);
+    for (int i = 0; i < 90; ++i) host->Step();
+    if (host->ui().TryClick("unlockBtn_BLUE") != Result::Clicked) _exit(13);
     const char done = 1;
-    if (write(fds[1], &done, 1) != 1) _exit(12);
+    if (write(fds[1], &done, 1) != 1) _exit(14);
     for (;;) pause();
   }
   close(fds[1]);

@@ -1,36 +1,28 @@
 #pragma once
-// The game's scenes with a real service hub, the interface and a game session in "Ingame", on a
-// headless 540x960 screen with an in-memory store, a silent audio device and the local test-ad
-// service. The session has no levels (its start logs that, captured here), so a test drives its
-// state through its public calls and the screens through their buttons, as a player would.
+// The game as the application composes it (app::Host) on a headless 540x960 screen with an
+// in-memory store, a silent audio device and the local test-ad service, started in "Ingame" (or
+// another scene). The session is given no levels (its start logs that, captured here), so a test
+// drives its state through its public calls and the screens through their buttons, as a player
+// would; the ad pacing is the plain default with rewarded videos from the mediation layer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "gameplay/DominoPackController.h"  // complete, so that the session can be added here
+#include "ScreensFixture.h"
 #include "gameplay/IngameManager.h"
 #include "platform/ads/AdMediationService.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/device/Random.h"
-#include "platform/render/ParticleSystem.h"  // likewise
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/GameIcons.h"
-#include "screens/Interface.h"
-#include "screens/ScreenComponents.h"
-#include "screens/SceneLoader.h"
-#include "screens/SceneStartReporter.h"
 #include "screens/ViewManager.h"
+#include "services/AdManager.h"
 #include "services/MediationAdController.h"
 #include "services/PreferenceKey.h"
-#include "services/ServicesHub.h"
 #include "services/ServicesManager.h"
 
 namespace screenstest {
@@ -41,15 +33,11 @@ using namespace Tarquel;
 struct IngameFixture : ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
 
-  AudioDevice device{AudioDeviceDef{.silent = true}};
   PreferenceStore store = PreferenceStore::InMemory();
-  Random random{7};
-  Runtime rt;
-  ui::UiSystem ui{rt};
-  // Reads the runtime's clock; ends before the runtime, as in the application.
-  std::optional<AdMediationService> ads;
-  HubContent content;
-  ComponentRegistry registry;
+  std::unique_ptr<app::Host> host = MakeHost(store);
+  Runtime& rt = host->runtime();
+  ui::UiSystem& ui = host->ui();
+  AdMediationService* ads = &host->ads();
   /// The session's authored revive wait time, for the next Start.
   float reviveWaitTime = 5;
   ScopedLogCapture log;
@@ -58,36 +46,16 @@ struct IngameFixture : ::testing::Test {
   /// runs its first frame.
   void Start(const char* fill = "always", const char* scene = "Ingame") {
     MediationAdController::ResetStaticsForNewRun();
-    // A player who answered the consent question in an earlier start: the home screen is free.
-    store.SetInt(AdMediationService::kConsentAnsweredKey, 1);
-    content.ads.listRewardedAdType = {RewardedAdType::MEDIATION};
-    ads.emplace(store, rt.time(), *AdFill::Parse(fill));
-    rt.Provide(&store);
-    rt.Provide(&device);
-    rt.Provide(&random);
-    rt.Provide(&ui);
-    rt.Provide(&*ads);
-    rt.input().SetScreenSize({540, 960});
-    RegisterGameIcons(rt);
-    RegisterScreenComponents(registry);
-    auto common = [this](Scene& s) {
-      CreateServicesHub(s, content);
-      if (Status built = BuildInterface(s, registry, DOMINOES_SOURCE_DIR "/content"); !built) ADD_FAILURE() << built.error().message;
-    };
-    rt.scenes().Register("Loading", [common](Scene& s) {
-      common(s);
-      s.CreateObject("SceneLoader").AddComponent<SceneLoader>();
-    });
-    for (const char* name : {"Home", "Character"})
-      rt.scenes().Register(name, [common](Scene& s) {
-        common(s);
-        s.CreateObject("SceneManager").AddComponent<SceneStartReporter>();
-      });
-    rt.scenes().Register("Ingame", [this, common](Scene& s) {
-      common(s);
-      s.CreateObject("IngameManager").AddComponent<IngameManager>().reviveWaitTime = reviveWaitTime;
-    });
-    rt.StartScene(scene);
+    auto parsed = AdFill::Parse(fill);
+    ASSERT_TRUE(parsed) << fill;
+    ads->SetFill(*parsed);
+    app::GameAssets& assets = host->assets();
+    assets.ingame.levels.clear();
+    assets.ingame.endless = {};
+    assets.ingame.reviveWaitTime = reviveWaitTime;
+    assets.hub.ads = AdManagerSettings{};
+    assets.hub.ads.listRewardedAdType = {RewardedAdType::MEDIATION};
+    ASSERT_TRUE(host->Start(scene)) << scene;
     rt.Frame(kFrame);
   }
 

@@ -14,10 +14,11 @@ TEST_F(IngameViewTest, TheSessionsStartShowsThePlayingScreenAlone) {
   EXPECT_EQ(session().IngameState(), Ingame_Playing);
   EXPECT_EQ(SubScreens(), (Screens3{true, false, false}));
   EXPECT_TRUE(log.Contains("no level record")) << "the fixture's session has no levels";
-  // The in-game screen listens once: the hub's ad service, this screen, and the do-nothing entry.
-  EXPECT_EQ(IngameManager::GameStateChanged.subscriberCount(), 3u);
+  // The in-game screen listens once: the hub's ad service, the piece, this screen, and the
+  // do-nothing entry.
+  EXPECT_EQ(IngameManager::GameStateChanged.subscriberCount(), 4u);
   ingame().OnShow();
-  EXPECT_EQ(IngameManager::GameStateChanged.subscriberCount(), 3u) << "a second showing listens once still";
+  EXPECT_EQ(IngameManager::GameStateChanged.subscriberCount(), 4u) << "a second showing listens once still";
 }
 
 TEST_F(IngameViewTest, ReviveAndEndOfLevelComeAfterTheirWaitPlayingAtOnce) {

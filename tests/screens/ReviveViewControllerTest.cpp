@@ -78,7 +78,7 @@ TEST_F(ReviveViewTest, CloseAndTheCountdownAtOnceEndTheRunOnce) {
   EXPECT_EQ(SubScreens(), (std::vector<bool>{false, false, true}));
 }
 
-TEST_F(ReviveViewTest, AVideoClosedEarlyPausesNothingAndTheCountdownEndsTheRun) {
+TEST_F(ReviveViewTest, AVideoClosedEarlyHoldsTheCountdownWhileItShowsAndTheCountdownThenEndsTheRun) {
   Start();
   ReviveViewController& revive = *ingame().ReviveViewControl();
   session().Revive();
@@ -86,14 +86,22 @@ TEST_F(ReviveViewTest, AVideoClosedEarlyPausesNothingAndTheCountdownEndsTheRun) 
   ASSERT_EQ(ui.TryClick("reviveBtnTrans"), ui::UiSystem::ClickResult::Clicked);
   Frames(13);  // the ad service's 0.2 s before the video
   ASSERT_EQ(ads->showing(), AdMediationService::Showing::RewardedVideo);
+  const float fillAtVideo = revive.reviveSliderImg->fillAmount;
   Frames(35);
-  EXPECT_EQ(Shown("reviveCountTxt"), "3") << "at 1.8 s, as without the video";
+  // The game clock stands while an ad covers the screen, so the offer does not run out behind it.
+  EXPECT_EQ(Shown("reviveCountTxt"), "4") << "as at 1.2 s, when the video came up";
+  EXPECT_FLOAT_EQ(revive.reviveSliderImg->fillAmount, fillAtVideo);
   ads->Close();  // before its end: not watched, not reported
-  Frames(347 - 108);
+  int after = 0;
+  while (session().IngameState() == Ingame_Revive && after < 400) {
+    Frames(1);
+    ++after;
+  }
+  EXPECT_EQ(session().IngameState(), Ingame_GameOver);
+  // 5.8 s of game time as without the video, the 35 frames it stood on screen not counted (give
+  // or take the frame in which it closed).
+  EXPECT_NEAR(60 + 13 + 35 + after, 348 + 35, 1);
   EXPECT_NEAR(revive.reviveSliderImg->fillAmount, 0.0f, 1e-5f);
-  EXPECT_EQ(session().IngameState(), Ingame_Revive);
-  Frames(1);
-  EXPECT_EQ(session().IngameState(), Ingame_GameOver) << "at 5.8 s";
 }
 
 TEST_F(ReviveViewTest, AWatchedVideoRevivesAndTheCountdownStopsForGood) {

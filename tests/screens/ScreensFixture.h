@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/UiSystem.h"
+#include "../support/TestHost.h"
 #include "app/Host.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/store/PreferenceStore.h"
@@ -22,20 +23,7 @@ using namespace Tarquel;
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-// The game as the application composes it, with a store of the test's own.
-inline std::unique_ptr<app::Host> MakeHost(PreferenceStore& store) {
-  // A player who answered the consent question in an earlier start: the home screen is free.
-  store.SetInt(AdMediationService::kConsentAnsweredKey, 1);
-  app::HostDef def;
-  def.store = &store;
-  def.ads = "never";
-  auto made = app::Host::Create(def);
-  if (auto* error = std::get_if<app::HostError>(&made)) {
-    ADD_FAILURE() << error->message;
-    return nullptr;
-  }
-  return std::move(std::get<std::unique_ptr<app::Host>>(made));
-}
+inline std::unique_ptr<app::Host> MakeHost(PreferenceStore& store) { return testsupport::MakeTestHost(store); }
 
 struct ScreensFixture : ::testing::Test {
   PreferenceStore store = PreferenceStore::InMemory();

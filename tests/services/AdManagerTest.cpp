@@ -12,20 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "AdPacing.h"
 #include "ServicesFixture.h"
-#include "gameplay/DominoPackController.h"
 #include "gameplay/IngameManager.h"
-#include "screens/ScreenComponents.h"
 #include "screens/OnlyForThisButton.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/core/Log.h"
 #include "platform/device/Random.h"
-// The types of the session's references, which adding the session copies.
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
-#include "screens/GameIcons.h"
-#include "screens/Interface.h"
 #include "services/MediationAdController.h"
 
 namespace servicestest {
@@ -34,27 +27,9 @@ namespace {
 using platform::AdFill;
 using platform::AdMediationService;
 using Tarquel::AdManager;
-using Tarquel::AdManagerSettings;
 using Tarquel::IngameManager;
-using Tarquel::InterstitialAdConfig;
-using Tarquel::InterstitialAdType;
 using Tarquel::MediationAdController;
-using Tarquel::RewardedAdType;
 using Showing = AdMediationService::Showing;
-
-size_t CountLines(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-InterstitialAdConfig Config(Tarquel::IngameState state, int count, std::vector<InterstitialAdType> wrappers) {
-  InterstitialAdConfig c;
-  c.GameStateForShowingAd = state;
-  c.GameStateCountForShowingAd = count;
-  c.ListInterstitialAdType = std::move(wrappers);
-  return c;
-}
 
 class AdsTest : public ServicesTest {
  protected:
@@ -94,20 +69,9 @@ class AdsTest : public ServicesTest {
 
   /// Asks for a rewarded video, lets it start, watches `seconds` of it and closes it.
   void WatchVideo(double seconds) {
-    adManager().ShowRewardedVideoAd();
-    Run(0.25);
-    ASSERT_EQ(ads->showing(), Showing::RewardedVideo);
-    ads->Tick(seconds);
-    ads->Close();
+    WatchRewardedVideo(adManager(), *ads, [this](double s) { Run(s); }, seconds);
   }
 };
-
-AdManagerSettings Pacing(std::vector<InterstitialAdConfig> configs) {
-  AdManagerSettings s;
-  s.listShowInterstitialAdConfig = std::move(configs);
-  s.listRewardedAdType = {RewardedAdType::MEDIATION};
-  return s;
-}
 
 // ---- Interstitial pacing ---------------------------------------------------------------------
 
@@ -145,9 +109,6 @@ TEST_P(PacingTest, RequestsAndShowsOnTheConfiguredEntries) {
   EXPECT_EQ(ads->interstitialsShown(), static_cast<int>(c.shownAt.size()));
 }
 
-const auto GO = Tarquel::Ingame_GameOver, CL = Tarquel::Ingame_CompletedLevel, PL = Tarquel::Ingame_Playing,
-           RV = Tarquel::Ingame_Revive;
-const auto MED = InterstitialAdType::MEDIATION, ADM = InterstitialAdType::ADMOB;
 
 INSTANTIATE_TEST_SUITE_P(
     Pacing, PacingTest,
@@ -308,132 +269,6 @@ TEST_F(AdsTest, AWatchedVideoHidesTheStopBouncingButton) {
   WatchVideo(5);
   EXPECT_FALSE(stop.activeSelf());
 }
-
-// ---- Rewarded videos with the game session -----------------------------------------------------
-
-struct SessionCase {
-  const char* name;
-  Tarquel::IngameState entered;  // how the run stands when the video is asked for
-  double watched;                // seconds of the video seen before it is closed
-  Tarquel::IngameState after;
-  int collectedAfter;            // of the 30 coins the run collected
-  bool revived;
-};
-
-class SessionAdsTest : public AdsTest, public ::testing::WithParamInterface<SessionCase> {
- protected:
-  platform::ComponentRegistry registry;
-  /// The "Ingame" scene with the interface and a session that has no level to play.
-  IngameManager& StartSession(const AdManagerSettings& settings = Pacing({})) {
-    StartAds("always", settings);
-    Tarquel::RegisterGameIcons(*rt);
-    Tarquel::RegisterScreenComponents(registry);
-    rt->scenes().Register("Ingame", [this](platform::Scene& s) {
-      Tarquel::CreateServicesHub(s, content);
-      ASSERT_TRUE(Tarquel::BuildInterface(s, registry, DOMINOES_SOURCE_DIR "/content"));
-      s.CreateObject("IngameManager").AddComponent<IngameManager>();
-    });
-    rt->scenes().LoadScene("Ingame");
-    Run(0.1);
-    return *IngameManager::Instance();
-  }
-};
-
-TEST_P(SessionAdsTest, AWatchedVideoRevivesTheSessionOrDoublesTheRunsCoins) {
-  const SessionCase& c = GetParam();
-  IngameManager& session = StartSession();
-  ASSERT_EQ(session.IngameState(), Tarquel::Ingame_Playing);
-  coins().AddCollectedCoins(30);
-  if (c.entered == RV) session.Revive();
-  if (c.entered == GO) session.GameOver();
-  if (c.entered == CL) session.CompletedLevel();
-  const int totalBefore = store.GetInt("TOTALCOINS", 0);
-  WatchVideo(c.watched);
-  Run(1);
-  EXPECT_EQ(session.IngameState(), c.after);
-  EXPECT_EQ(session.IsRevived(), c.revived);
-  EXPECT_EQ(coins().CollectedCoins(), c.collectedAfter);
-  EXPECT_EQ(store.GetInt("TOTALCOINS", 0), totalBefore) << "only the home scene pays free coins";
-}
-
-TEST_F(SessionAdsTest, TheSessionsOwnStateChangesFeedThePacing) {
-  IngameManager& session = StartSession(Pacing({Config(PL, 1, {MED}), Config(GO, 1, {MED})}));
-  EXPECT_EQ(InterstitialRequests(), 1u) << "the session's start announced Ingame_Playing";
-  session.Revive();
-  session.GameOver();
-  EXPECT_EQ(InterstitialRequests(), 2u);
-  Run(0.5);
-  EXPECT_EQ(ads->showing(), Showing::Interstitial) << "the second request shows";
-}
-
-// The game moves on while a video plays: what it pays is what it was asked for, not what the scene
-// at its end would suggest.
-struct MovedOnCase {
-  const char* name;
-  Tarquel::IngameState asked;  // how the run stands when the video is asked for
-  // What happens in the 0.2 s before the video starts: the player leaves, or the offer runs out.
-  void (*meanwhile)(platform::Runtime& rt, IngameManager& session);
-  int collectedAfter;  // of the 30 coins the run collected
-  bool paysFreeCoins;
-  Tarquel::IngameState after;
-};
-
-TEST_F(SessionAdsTest, AVideoPaysWhatItWasAskedForWhereverItEnds) {
-  const MovedOnCase cases[] = {
-      {"doubling, then home", GO, [](platform::Runtime& rt, IngameManager&) { rt.scenes().LoadScene("Home"); }, 60,
-       false, GO},
-      {"revive, then the offer runs out", RV, [](platform::Runtime&, IngameManager& s) { s.GameOver(); }, 30, false,
-       GO},
-  };
-  for (const MovedOnCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    IngameManager& session = StartSession();
-    coins().AddCollectedCoins(30);
-    if (c.asked == RV) session.Revive();
-    if (c.asked == GO) session.GameOver();
-    Run(0.5);  // the screen of the offer is up
-    const int totalBefore = store.GetInt("TOTALCOINS", 0);
-    adManager().ShowRewardedVideoAd();
-    Frames(3);
-    c.meanwhile(*rt, session);
-    Run(0.25);
-    ASSERT_EQ(ads->showing(), Showing::RewardedVideo);
-    ads->Tick(5);
-    ads->Close();
-    Run(1);
-    const int paid = store.GetInt("TOTALCOINS", 0) - totalBefore;
-    EXPECT_EQ(paid > 0, c.paysFreeCoins) << paid;
-    EXPECT_EQ(coins().StoredCollectedCoins(), c.collectedAfter);
-    if (IngameManager::Instance() != nullptr) {
-      EXPECT_EQ(IngameManager::Instance()->IngameState(), c.after);
-    }
-  }
-
-  // Free coins asked for at home still pay when the video ends in a run, and double nothing.
-  StartSession();
-  rt->scenes().LoadScene("Home");
-  Run(0.1);
-  adManager().ShowRewardedVideoAd();
-  rt->scenes().LoadScene("Ingame");
-  Run(0.25);
-  coins().AddCollectedCoins(30);
-  ASSERT_EQ(ads->showing(), Showing::RewardedVideo);
-  ads->Tick(5);
-  ads->Close();
-  Run(1);
-  EXPECT_GE(store.GetInt("TOTALCOINS", 0), 100);
-  EXPECT_EQ(coins().StoredCollectedCoins(), 30);
-  EXPECT_FALSE(IngameManager::Instance()->IsRevived());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, SessionAdsTest,
-    ::testing::Values(SessionCase{"WatchedDuringTheReviveOffer", RV, 5, PL, 30, true},
-                      SessionCase{"LeftEarlyDuringTheReviveOffer", RV, 3, RV, 30, false},
-                      SessionCase{"WatchedAfterAGameOver", GO, 5, GO, 60, false},
-                      SessionCase{"WatchedAfterACompletedLevel", CL, 5, CL, 60, false},
-                      SessionCase{"LeftEarlyAfterAGameOver", GO, 1, GO, 30, false}),
-    [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
 // ---- Free-coins limit ------------------------------------------------------------------------
 
