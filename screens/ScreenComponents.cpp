@@ -22,6 +22,7 @@
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
 #include "screens/ScrollviewSnap.h"
+#include "screens/Sweep.h"
 
 namespace Tarquel {
 
@@ -43,6 +44,7 @@ void RegisterScreenComponents(platform::ComponentRegistry& registry) {
   registry.Register<SceneLoader>("SceneLoader");
   registry.Register<SceneFade>("SceneFade");
   registry.Register<CoinFlight>("CoinFlight");
+  registry.Register<Sweep>("Sweep");
   registry.Register<SceneStartReporter>("SceneStartReporter");
   registry.Register<CharacterItemController>("CharacterItemController");
   registry.Register<ScrollviewSnap>("ScrollviewSnap");

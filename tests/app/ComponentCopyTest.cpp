@@ -113,6 +113,7 @@ const std::map<std::string, json>& Samples() {
       {"BackPanel", {{"closeButton", "Target"}, {"modal", true}}},
       {"SceneLoader", json::object()},
       {"SceneFade", {{"veil", "Target"}}},
+      {"Sweep", {{"period", 2.5}}},
       {"CoinFlight", {{"coins", {"Target", "Target"}}}},
       {"CharacterManager", json::object()},
       {"CharacterItemController",
