@@ -38,11 +38,13 @@ WindowRequest SdlInput::Handle(const SDL_Event& e, platform::Input& in, glm::ive
       }
     case SDL_KEYDOWN: {
       const SDL_Keycode key = e.key.keysym.sym;
+      // A held key acts once: a held Escape would otherwise climb every level up to the quit
+      // question and then flip it open and shut.
+      if (e.key.repeat != 0) return WindowRequest::None;
       if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
         in.PressBack();
         return WindowRequest::None;
       }
-      if (e.key.repeat != 0) return WindowRequest::None;
       if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0))
         return WindowRequest::ToggleFullscreen;
       return WindowRequest::None;

@@ -60,6 +60,7 @@ BackRouter::Panel* BackRouter::TopmostOpenPanel() {
   for (Panel* candidate : all) {
     Panel& p = *candidate;
     if (!p.root || !p.root->gameObject().activeInHierarchy()) continue;
+    if (p.marker && p.marker->isOpen && !p.marker->isOpen()) continue;
     platform::ui::Canvas* canvas = p.root->canvas();
     if (canvas == nullptr) continue;
     // The drawing order of the canvas's last layout: later elements lie over earlier ones.

@@ -77,6 +77,38 @@ float Video(V p) {
   return Union(d, Polygon(p, {{0.28f, 0}, {0.88f, 0.42f}, {0.88f, -0.42f}}) - 0.04f);
 }
 
+// A ball with speed lines behind it: the interface moves in full.
+float Moving(V p) {
+  float d = Circle(p, {0.4f, 0}, 0.42f);
+  d = Union(d, Segment(p, {-0.8f, 0.34f}, {-0.16f, 0.34f}, 0.08f));
+  d = Union(d, Segment(p, {-0.92f, 0}, {-0.1f, 0}, 0.08f));
+  return Union(d, Segment(p, {-0.8f, -0.34f}, {-0.16f, -0.34f}, 0.08f));
+}
+
+// The same ball at rest on the ground: the interface keeps still.
+float AtRest(V p) { return Union(Circle(p, {0, 0.2f}, 0.46f), RoundBox(p, {0, -0.6f}, {0.82f, 0.1f}, 0.08f)); }
+
+// One tile, upright at `c`, turned by `radians`, with its middle line and two pips cut out.
+float Tile(V p, V c, float radians) {
+  const V q = Rotate(p - c, radians);
+  float d = RoundBox(q, {0, 0}, {0.26f, 0.6f}, 0.08f);
+  d = Cut(d, Box(q, {0, 0}, {0.17f, 0.03f}));
+  d = Cut(d, Circle(q, {0, 0.3f}, 0.08f));
+  return Cut(d, Circle(q, {0, -0.3f}, 0.08f));
+}
+
+// A standing tile and one falling against it.
+float Tiles(V p) { return Union(Tile(p, {-0.5f, 0.05f}, 0), Tile(p, {0.38f, -0.02f}, 0.55f)); }
+
+// The tiles with a check badge at their foot: the colour-safe push colour is on.
+float SafeTiles(V p) {
+  const V c{0.5f, -0.52f};
+  float badge = Circle(p, c, 0.4f);
+  badge = Cut(badge, Union(Segment(p, c + V{-0.2f, 0.0f}, c + V{-0.05f, -0.15f}, 0.06f),
+                           Segment(p, c + V{-0.05f, -0.15f}, c + V{0.21f, 0.14f}, 0.06f)));
+  return Union(Cut(Tiles(p), Circle(p, c, 0.5f)), badge);
+}
+
 float FeedMark(V p) {
   // A lowercase f: stem, a hook to the right at the top, and a crossbar.
   float d = Box(p, {-0.12f, -0.22f}, {0.13f, 0.68f});
@@ -144,6 +176,10 @@ void RegisterGameIcons(platform::ui::IconSet& icons) {
   });
   icons.Add("music_on", Note);
   icons.Add("music_off", [](V p) { return Struck(Note(p), p); });
+  icons.Add("motion_full", Moving);
+  icons.Add("motion_reduced", AtRest);
+  icons.Add("tiles", Tiles);
+  icons.Add("tiles_safe", SafeTiles);
   icons.Add("lock", Lock);
   icons.Add("coin", Coin);
   icons.Add("back", [](V p) {

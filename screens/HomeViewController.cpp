@@ -9,6 +9,7 @@
 #include "platform/device/Browser.h"
 #include "screens/EnvironmentViewController.h"
 #include "screens/ViewManager.h"
+#include "services/PlayerOptions.h"
 #include "services/PreferenceKey.h"
 #include "services/Preferences.h"
 #include "services/ServicesManager.h"
@@ -52,7 +53,13 @@ void HomeViewController::Describe(platform::Fields<HomeViewController>& f) {
       "soundOffBtn", &HomeViewController::soundOffBtn)("musicOnBtn", &HomeViewController::musicOnBtn)(
       "musicOffBtn", &HomeViewController::musicOffBtn)("currentLevelTxt", &HomeViewController::currentLevelTxt)(
       "totalCoinsTxt", &HomeViewController::totalCoinsTxt)("dailyRewardViewControl", &HomeViewController::dailyRewardViewControl)(
-      "environmentViewControl", &HomeViewController::environmentViewControl);
+      "environmentViewControl", &HomeViewController::environmentViewControl)(
+      "reducedMotionButtonsTrans", &HomeViewController::reducedMotionButtonsTrans)(
+      "colourSafeButtonsTrans", &HomeViewController::colourSafeButtonsTrans)(
+      "settingsBackPanel", &HomeViewController::settingsBackPanel)(
+      "reducedMotionOnBtn", &HomeViewController::reducedMotionOnBtn)(
+      "reducedMotionOffBtn", &HomeViewController::reducedMotionOffBtn)(
+      "colourSafeOnBtn", &HomeViewController::colourSafeOnBtn)("colourSafeOffBtn", &HomeViewController::colourSafeOffBtn);
   f.Handler("PlayBtn", &HomeViewController::PlayBtn);
   f.Handler("RewardBtn", &HomeViewController::RewardBtn);
   f.Handler("CharacterBtn", &HomeViewController::CharacterBtn);
@@ -60,6 +67,8 @@ void HomeViewController::Describe(platform::Fields<HomeViewController>& f) {
   f.Handler("CloseSettingViewBtn", &HomeViewController::CloseSettingViewBtn);
   f.Handler("ToggleSound", &HomeViewController::ToggleSound);
   f.Handler("ToggleMusic", &HomeViewController::ToggleMusic);
+  f.Handler("ToggleReducedMotion", &HomeViewController::ToggleReducedMotion);
+  f.Handler("ToggleColourSafeTiles", &HomeViewController::ToggleColourSafeTiles);
   f.Handler("NativeShareBtn", &HomeViewController::NativeShareBtn);
   f.Handler("FacebookShareBtn", &HomeViewController::FacebookShareBtn);
   f.Handler("TwitterShareBtn", &HomeViewController::TwitterShareBtn);
@@ -76,12 +85,27 @@ void HomeViewController::OnShow() {
   }
   if (environmentViewControl) environmentViewControl->gameObject().SetActive(false);
   settingButtonTurn = 1;
+  // The columns never leave the hierarchy, so the back key asks the toggle whether they are out.
+  if (settingsBackPanel)
+    settingsBackPanel->isOpen = [self = platform::Ref<HomeViewController>(this)] {
+      return self && self->settingButtonTurn == -1;
+    };
   // The backdrop's first-run rule raises a stored 1 to 5 only after this, when the scene starts:
   // the first show of a fresh install reads 1.
   const int level = Preferences(*this).GetInt(PreferenceKey::SAVED_LEVEL_PPK, 1);
   if (currentLevelTxt) currentLevelTxt->SetText("LEVEL: " + std::to_string(level));
   ShowSoundFaces();
   ShowMusicFaces();
+  ShowOptionFaces();
+}
+
+void HomeViewController::ShowOptionFaces() {
+  const bool reduced = PlayerOptions::ReducedMotion(runtime());
+  if (reducedMotionOnBtn) reducedMotionOnBtn->SetActive(reduced);
+  if (reducedMotionOffBtn) reducedMotionOffBtn->SetActive(!reduced);
+  const bool safe = PlayerOptions::ColourSafeTiles(runtime());
+  if (colourSafeOnBtn) colourSafeOnBtn->SetActive(safe);
+  if (colourSafeOffBtn) colourSafeOffBtn->SetActive(!safe);
 }
 
 void HomeViewController::ShowSoundFaces() {
@@ -174,6 +198,10 @@ platform::Task HomeViewController::CRHandleSettingBtn() {
   co_await platform::WaitForSeconds(kSettingsRowWait);
   SlideX(musicButtonsTrans, left, kSettingsSlideSeconds);
   SlideX(twitterShareBtnTrans, right, kSettingsSlideSeconds);
+  if (!reducedMotionButtonsTrans || !colourSafeButtonsTrans) co_return;
+  co_await platform::WaitForSeconds(kSettingsRowWait);
+  SlideX(reducedMotionButtonsTrans, left, kSettingsSlideSeconds);
+  SlideX(colourSafeButtonsTrans, right, kSettingsSlideSeconds);
 }
 
 void HomeViewController::CloseSettingViewBtn() { ViewManager::Instance->PlayClickButtonSound(); }
@@ -188,6 +216,18 @@ void HomeViewController::ToggleMusic() {
   ViewManager::Instance->PlayClickButtonSound();
   ServicesManager::Instance()->SoundManager().ToggleMusic();
   ShowMusicFaces();
+}
+
+void HomeViewController::ToggleReducedMotion() {
+  ViewManager::Instance->PlayClickButtonSound();
+  PlayerOptions::Toggle(runtime(), PlayerOptions::REDUCED_MOTION_PPK);
+  ShowOptionFaces();
+}
+
+void HomeViewController::ToggleColourSafeTiles() {
+  ViewManager::Instance->PlayClickButtonSound();
+  PlayerOptions::Toggle(runtime(), PlayerOptions::COLOUR_SAFE_TILES_PPK);
+  ShowOptionFaces();
 }
 
 void HomeViewController::NativeShareBtn() {
@@ -233,6 +273,8 @@ void HomeViewController::OnDisable() {
   nativeShareBtnTrans->anchoredPosition = AtX(nativeShareBtnTrans, kRightHiddenX);
   facebookShareBtnTrans->anchoredPosition = AtX(facebookShareBtnTrans, kRightHiddenX);
   twitterShareBtnTrans->anchoredPosition = AtX(twitterShareBtnTrans, kRightHiddenX);
+  if (reducedMotionButtonsTrans) reducedMotionButtonsTrans->anchoredPosition = AtX(reducedMotionButtonsTrans, kLeftHiddenX);
+  if (colourSafeButtonsTrans) colourSafeButtonsTrans->anchoredPosition = AtX(colourSafeButtonsTrans, kRightHiddenX);
   // The text is redrawn from the total at the next show.
   shownCoins_ = INT32_MIN;
 }
@@ -242,6 +284,8 @@ void HomeViewController::WriteReport(nlohmann::json& state) const {
   home["settingButtonTurn"] = settingButtonTurn;
   home["soundFace"] = soundOnBtn && soundOnBtn->activeSelf() ? "on" : "off";
   home["musicFace"] = musicOnBtn && musicOnBtn->activeSelf() ? "on" : "off";
+  home["reducedMotionFace"] = reducedMotionOnBtn && reducedMotionOnBtn->activeSelf() ? "on" : "off";
+  home["colourSafeFace"] = colourSafeOnBtn && colourSafeOnBtn->activeSelf() ? "on" : "off";
   home["levelText"] = currentLevelTxt ? currentLevelTxt->text : "";
   home["coinsText"] = totalCoinsTxt ? totalCoinsTxt->text : "";
   if (dailyRewardViewControl) dailyRewardViewControl->Report(state["dailyReward"]);

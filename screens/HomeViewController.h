@@ -1,7 +1,8 @@
 #pragma once
 // The home screen: title, top bar (level and coins), play button, the row of bottom buttons (daily
 // reward, character, settings, leaderboard) and the two settings columns that unfold from the sides
-// (rate, sound, music on the left; share sheet, feed and microblog shares on the right). It owns
+// (rate, sound, music and reduced motion on the left; share sheet, feed and microblog shares and
+// colour-safe tiles on the right). It owns
 // the daily reward panel (and the environment panel, once that exists) as sub-panels: play and
 // reward send the title and the buttons away and then open one; closing it brings them back.
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/BackPanel.h"
 #include "services/DailyRewardViewController.h"
 
 namespace Tarquel {
@@ -39,11 +41,22 @@ class HomeViewController : public platform::ComponentT<HomeViewController> {
   platform::Ref<platform::ui::RectTransform> nativeShareBtnTrans;
   platform::Ref<platform::ui::RectTransform> facebookShareBtnTrans;
   platform::Ref<platform::ui::RectTransform> twitterShareBtnTrans;
+  // The accessibility row, last in each column: reduced motion on the left, colour-safe tiles on
+  // the right, hidden like the rest of its column.
+  platform::Ref<platform::ui::RectTransform> reducedMotionButtonsTrans;
+  platform::Ref<platform::ui::RectTransform> colourSafeButtonsTrans;
+  /// The back key's mark on the settings columns: open while the toggle reads open.
+  platform::Ref<BackPanel> settingsBackPanel;
   // The faces of the two switches; exactly one of each pair is active.
   platform::Ref<platform::GameObject> soundOnBtn;
   platform::Ref<platform::GameObject> soundOffBtn;
   platform::Ref<platform::GameObject> musicOnBtn;
   platform::Ref<platform::GameObject> musicOffBtn;
+  // The faces of the two option switches, "on" being the option on (see PlayerOptions).
+  platform::Ref<platform::GameObject> reducedMotionOnBtn;
+  platform::Ref<platform::GameObject> reducedMotionOffBtn;
+  platform::Ref<platform::GameObject> colourSafeOnBtn;
+  platform::Ref<platform::GameObject> colourSafeOffBtn;
   /// "LEVEL: " and the saved level.
   platform::Ref<platform::ui::Text> currentLevelTxt;
   /// The coin total, every frame.
@@ -76,6 +89,9 @@ class HomeViewController : public platform::ComponentT<HomeViewController> {
   void CloseSettingViewBtn();
   void ToggleSound();
   void ToggleMusic();
+  /// Flip the option in the store at once; the next slide or pushed tile reads it.
+  void ToggleReducedMotion();
+  void ToggleColourSafeTiles();
   void NativeShareBtn();
   void FacebookShareBtn();
   void TwitterShareBtn();
@@ -83,7 +99,8 @@ class HomeViewController : public platform::ComponentT<HomeViewController> {
   void RateAppBtn();
   ///@}
 
-  /// "home": {"settingButtonTurn", "soundFace", "musicFace" ("on" or "off"), "levelText", "coinsText"},
+  /// "home": {"settingButtonTurn", "soundFace", "musicFace", "reducedMotionFace", "colourSafeFace"
+  /// ("on" or "off"), "levelText", "coinsText"},
   /// and "dailyReward" (see DailyRewardViewController::Report).
   void WriteReport(nlohmann::json& state) const override;
 
@@ -99,6 +116,7 @@ class HomeViewController : public platform::ComponentT<HomeViewController> {
   platform::Task CRHideMainButtons(float lastWait);
   void ShowSoundFaces();
   void ShowMusicFaces();
+  void ShowOptionFaces();
 
   int32_t shownCoins_ = INT32_MIN;  ///< the coin text's value, so an unchanged total is not reformatted
 };

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Layout.h"
 #include "screens/BackRouter.h"
 #include "screens/PauseViewController.h"
@@ -37,6 +38,18 @@ platform::Result<SystemOverlay> CreateSystemOverlay(platform::Scene& scene, cons
   // The two views are panels too: back resumes from the pause and stays from the question.
   router.AddPanel(*pause.pauseView->GetComponent<platform::ui::RectTransform>(), [&pause] { pause.ResumeBtn(); });
   router.AddPanel(*quit.quitView->GetComponent<platform::ui::RectTransform>(), [&quit] { quit.StayBtn(); });
+  // The platform's leaderboards screen, made before this overlay, knows nothing of the game's
+  // panels: it joins here, and back presses its close button.
+  if (platform::GameObject* board = scene.Find("LeaderboardsOverlay")) {
+    platform::GameObject* view = board->FindDescendant("leaderboardsView");
+    platform::GameObject* close = board->FindDescendant("leaderboardsCloseBtn");
+    auto* rect = view != nullptr ? view->GetComponent<platform::ui::RectTransform>() : nullptr;
+    auto* button = close != nullptr ? close->GetComponent<platform::ui::Button>() : nullptr;
+    if (rect != nullptr && button != nullptr)
+      router.AddPanel(*rect, [button = platform::Ref<platform::ui::Button>(button)] {
+        if (button && button->interactable) button->Invoke();
+      });
+  }
   root.SetActive(true);
   return SystemOverlay{&router, &pause};
 }

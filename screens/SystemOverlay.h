@@ -20,7 +20,8 @@ struct SystemOverlay {
 inline constexpr int kSystemOverlaySortingOrder = 500;
 
 /// Builds the overlay object "SystemOverlay" from `layoutFile` at the root of `scene` (the
-/// runtime's persistent scene). An error names the file and element; nothing is left then.
+/// runtime's persistent scene). An error names the file and element; nothing is left then. The
+/// platform's leaderboards screen, when `scene` already holds it, becomes a panel of the router.
 platform::Result<SystemOverlay> CreateSystemOverlay(platform::Scene& scene, const std::string& layoutFile);
 
 }  // namespace Tarquel

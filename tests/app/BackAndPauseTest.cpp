@@ -32,7 +32,10 @@ struct BackAndPauseTest : ::testing::Test {
     fs::remove(report);
     std::ofstream(scriptFile) << script.dump();
     const std::string command = std::string(DOMINOES_EXE) + " --headless --seed 1 --ads never --frames " +
-                                std::to_string(frames) + " --data-dir " + data.string() + " --script " +
+                                std::to_string(frames) + " --data-dir " + data.string() +
+                                // A player who answered the consent question in an earlier start:
+                                // it keeps the back key until answered, and these runs test the rest.
+                                " --set-pref ADS_CONSENT_ANSWERED=1 --script " +
                                 scriptFile.string() + " --report " + report.string() + " " + args + " 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");

@@ -33,6 +33,7 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "screens/BackPanel.h"
 #include "screens/EndGameViewController.h"
 #include "screens/PlayingViewController.h"
 #include "screens/ReviveViewController.h"
@@ -164,6 +165,7 @@ class ComponentCopyTest : public ::testing::Test {
     target.AddComponent<platform::ParticleSystem>();
     target.AddComponent<Tarquel::PlayingViewController>();
     target.AddComponent<Tarquel::ReviveViewController>();
+    target.AddComponent<Tarquel::BackPanel>();
     target.AddComponent<Tarquel::EndGameViewController>();
     target.AddComponent<platform::ui::Button>();
     target.AddComponent<Tarquel::DailyRewardItemController>();

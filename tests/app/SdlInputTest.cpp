@@ -100,6 +100,10 @@ TEST_F(SdlInputTest, KeysAndWindowEventsBecomeBackFullscreenAndBackground) {
   EXPECT_TRUE(in.GetBackPressed());
   Frame();
   EXPECT_FALSE(in.GetBackPressed());
+  SDL_Event held = Key(SDLK_ESCAPE);
+  held.key.repeat = 1;
+  Frame(held);
+  EXPECT_FALSE(in.GetBackPressed()) << "a held back key goes up one level, not one per repeat";
 
   EXPECT_EQ(Feed(Key(SDLK_F11)), WindowRequest::ToggleFullscreen);
   EXPECT_EQ(Feed(Key(SDLK_RETURN, KMOD_LALT)), WindowRequest::ToggleFullscreen);

@@ -1,6 +1,10 @@
 #include <cmath>
 
 #include "HomeFixture.h"
+#include "gameplay/DominoTileController.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "services/PlayerOptions.h"
 #include "services/PreferenceKey.h"
 
 namespace hometest {
@@ -71,7 +75,8 @@ struct Column {
 std::vector<Column> Columns(HomeViewController& h) {
   return {{h.rateAppBtnTrans.get(), -150, 0},     {h.nativeShareBtnTrans.get(), 150, 0},
           {h.soundButtonsTrans.get(), -150, 1},   {h.facebookShareBtnTrans.get(), 150, 1},
-          {h.musicButtonsTrans.get(), -150, 2},   {h.twitterShareBtnTrans.get(), 150, 2}};
+          {h.musicButtonsTrans.get(), -150, 2},   {h.twitterShareBtnTrans.get(), 150, 2},
+          {h.reducedMotionButtonsTrans.get(), -150, 3}, {h.colourSafeButtonsTrans.get(), 150, 3}};
 }
 
 TEST_F(HomeScreenTest, SettingsColumnsUnfoldRowByRowAndFoldBack) {
@@ -140,6 +145,46 @@ TEST_F(HomeScreenTest, SwitchFacesFollowTheStoreAcrossStarts) {
   Click("soundOffBtn");
   EXPECT_TRUE(home().soundOnBtn->activeSelf());
   EXPECT_EQ(store.GetInt(PreferenceKey::SOUND_PPK, -1), 1);
+}
+
+// The accessibility row: a press writes its option to the store in the same frame, flips the face,
+// and the option's reader sees it at its next use: the columns' own fold lands at once with
+// reduced motion, and the next pushed tile of a level turns the colour-safe blue.
+TEST_F(HomeScreenTest, TheOptionsRowWritesTheStoreAndTheOptionsApplyAtOnce) {
+  Boot();
+  Seconds(1);
+  Click("settingBtnTrans");
+  Seconds(1);
+  EXPECT_TRUE(home().reducedMotionOffBtn->activeSelf());
+  EXPECT_TRUE(home().colourSafeOffBtn->activeSelf());
+  Click("reducedMotionOffBtn");
+  EXPECT_EQ(store.GetInt(PlayerOptions::REDUCED_MOTION_PPK, -1), 1);
+  EXPECT_TRUE(home().reducedMotionOnBtn->activeSelf());
+  EXPECT_FALSE(home().reducedMotionOffBtn->activeSelf());
+  Click("colourSafeOffBtn");
+  EXPECT_EQ(store.GetInt(PlayerOptions::COLOUR_SAFE_TILES_PPK, -1), 1);
+  EXPECT_TRUE(home().colourSafeOnBtn->activeSelf());
+
+  Click("settingBtnTrans");
+  EXPECT_EQ(home().rateAppBtnTrans->anchoredPosition.x, -150) << "the first row folds in the press's frame";
+  Frames(20);  // each later row waits its turn, then lands at once
+  for (const Column& c : Columns(home())) EXPECT_EQ(c.rect->anchoredPosition.x, c.hiddenX);
+
+  views().LoadScene("Ingame", 0);
+  Seconds(3);
+  ASSERT_EQ(rt->scenes().ActiveSceneName(), "Ingame");
+  DominoTileController* tile = nullptr;
+  rt->ForEachComponent([&](platform::Component& c) {
+    if (auto* t = dynamic_cast<DominoTileController*>(&c); t && !tile && c.gameObject().activeInHierarchy()) tile = t;
+  });
+  ASSERT_NE(tile, nullptr);
+  tile->OnHitByPlayer({0, 0, 1});
+  Seconds(0.5);
+  const platform::Color shown = tile->meshRenderer->material()->color();
+  const platform::Color safe = PlayerOptions::kColourSafePushColor;
+  EXPECT_NEAR(shown.r, safe.r, 1e-3f);
+  EXPECT_NEAR(shown.g, safe.g, 1e-3f);
+  EXPECT_NEAR(shown.b, safe.b, 1e-3f);
 }
 
 TEST_F(HomeScreenTest, ShareAndRateButtonsGoThroughTheShareServiceAndTheUrlOpener) {

@@ -25,8 +25,10 @@ TEST(GameIcons, EveryPictureIsASolidShapeWithinItsSquare) {
 
 TEST(GameIcons, SwitchFacesDifferFromEachOther) {
   const IconSet icons = GameIcons();
-  // The off faces add a cross or a stroke to the same speaker and note.
-  for (const auto& [on, off] : {std::pair{"sound_on", "sound_off"}, std::pair{"music_on", "music_off"}}) {
+  // The off faces add a cross or a stroke to the same speaker and note; the option faces show the
+  // ball moving or at rest, the tiles with or without the badge.
+  for (const auto& [on, off] : {std::pair{"sound_on", "sound_off"}, std::pair{"music_on", "music_off"},
+                                std::pair{"motion_full", "motion_reduced"}, std::pair{"tiles", "tiles_safe"}}) {
     int differ = 0, total = 0;
     for (int y = -10; y <= 10; ++y)
       for (int x = -10; x <= 10; ++x) {
