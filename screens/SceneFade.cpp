@@ -45,7 +45,8 @@ void SceneFade::Update() {
     wait_ -= dt;
     if (wait_ <= 0 && speed_ <= 0) opacity_ = target_;
   } else if (opacity_ != target_) {
-    opacity_ = target_ > opacity_ ? std::min(target_, opacity_ + speed_ * dt) : std::max(target_, opacity_ - speed_ * dt);
+    const float step = speed_ * dt;
+    opacity_ = target_ > opacity_ ? std::min(target_, opacity_ + step) : std::max(target_, opacity_ - step);
   } else if (target_ > 0 && (held_ += dt) >= kHoldSeconds) {
     Open();
   }

@@ -141,8 +141,9 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, con
     auto font = Font::Load(paths[i]);
     if (!font && i == 2) {
       // Titles are still readable in the bold face; the game goes on and says why they look plain.
-      LogWarning("Interface: no display font (" + (paths[i].empty() ? std::string("Comfortaa-Bold.ttf not installed; install fonts-comfortaa") : font.error().message) +
-                 "); titles use the bold face");
+      const std::string why = paths[i].empty() ? std::string("Comfortaa-Bold.ttf was not installed at build time")
+                                                : font.error().message;
+      LogWarning("Interface: no display font (" + why + "; install fonts-comfortaa); titles use the bold face");
       break;
     }
     if (!font) return font.error();
