@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/GlyphCache.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -130,7 +131,8 @@ Color Scaled(Color c, float rgb, float a) { return {c.r * rgb, c.g * rgb, c.b * 
 
 }  // namespace
 
-Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, const std::string& fontFolder) {
+Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, const std::string& fontFolder,
+                                                       const std::filesystem::path& glyphCache) {
   std::unique_ptr<UiRenderer> r(new UiRenderer());
   const std::string paths[3] = {
       fontFolder.empty() ? std::string(DOMINOES_FONT_REGULAR_PATH) : fontFolder + "/DejaVuSans.ttf",
@@ -148,8 +150,14 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, con
     }
     if (!font) return font.error();
     r->fonts_[i] = std::move(font.value());
-    if (Status s = r->fonts_[i]->Bake(atlas); !s) return s.error();
   }
+  // The faces that loaded, in order: a missing display face makes another cache key, not a hole.
+  Font* fonts[3] = {};
+  size_t count = 0;
+  for (auto& f : r->fonts_)
+    if (f) fonts[count++] = f.get();
+  if (auto baked = BakeFontsCached(std::span<Font* const>(fonts, count), atlas, glyphCache); !baked)
+    return baked.error();
   if (Status s = icons.Bake(atlas, r->icons_); !s) return s.error();
   r->atlasWidth_ = atlas.width();
   r->atlasHeight_ = atlas.height();
@@ -192,7 +200,6 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, con
   glBindVertexArray(r->vao_);
   glGenBuffers(1, &r->vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, r->vbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4 * kMaxQuads, nullptr, GL_STREAM_DRAW);
   for (GLuint i = 0; i < 6; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -268,9 +275,10 @@ void UiRenderer::End() {
 void UiRenderer::Flush() {
   if (vertices_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // Orphaning the store lets the driver keep drawing from the old one while this one fills.
-  glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4 * kMaxQuads, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  // A new store of the batch's own size: the driver keeps drawing from the old one meanwhile, and
+  // a store for the largest batch (6 MiB) would stay in memory on a software renderer.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
   ++draws_;
   vertices_.clear();
