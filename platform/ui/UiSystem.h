@@ -78,7 +78,7 @@ class UiSystem {
   bool HasPicture(std::string_view name) const;
 
   /// Prepares drawing; needs a current OpenGL 3.3 context. Fonts come from the Debian font files
-  /// found at build time, or the two DejaVu files in `fontFolder` (an installed game's own copies);
+  /// found at build time, or the same files in `fontFolder` (an installed game's own copies);
   /// the pictures are the runtime's IconSet as it stands now. Without it (headless) everything but
   /// drawing works.
   Status InitGraphics(const std::string& fontFolder = {});
