@@ -1,6 +1,6 @@
 #pragma once
 // The list cells' pictures of the characters, rendered from each character's own mesh and
-// material when the window opens and named to the interface under the character's name. Headless
+// material once the window is open and named to the interface under the character's name. Headless
 // runs name them without drawing, so a cell finds its picture either way.
 #include <memory>
 #include <vector>
@@ -33,12 +33,17 @@ class CharacterPictures {
   /// without a mesh or material keeps an empty picture; an error names the character.
   platform::Status Render(platform::SceneRenderer& renderer, platform::ui::UiSystem& ui,
                           const std::vector<platform::Ref<Tarquel::CharacterController>>& characters);
+  /// Draws the next character's picture not yet drawn, if any (one a frame keeps them off the start
+  /// of the game and out of any single frame); false when every picture is drawn.
+  bool RenderNext(platform::SceneRenderer& renderer, platform::ui::UiSystem& ui,
+                  const std::vector<platform::Ref<Tarquel::CharacterController>>& characters, platform::Status& status);
   /// Frees the pictures while the context is current; the names stay, undrawn.
   void Release(platform::ui::UiSystem& ui);
 
  private:
   std::vector<std::unique_ptr<platform::RenderTarget>> targets_;
   std::vector<std::string> names_;
+  size_t next_ = 0;  // the first character whose picture is not drawn yet
 };
 
 }  // namespace app

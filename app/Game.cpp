@@ -93,12 +93,20 @@ int RunInWindow(Host& host, const std::string& start, const Options& options, Sc
   platform::ui::UiSystem& ui = host.ui();
   if (platform::Status s = ui.InitGraphics(host.def().fontDir); !s) platform::LogWarning(s.error().message);
   platform::SceneRenderer sceneRenderer(**renderer);
+  // The characters' pictures wait for the first frame, then come one a frame; a screenshot, which
+  // may be taken after a few frames, has them all from the start.
   CharacterPictures pictures;
-  if (platform::Status s = pictures.Render(sceneRenderer, ui, host.assets().hub.characterControls); !s)
-    platform::LogWarning(s.error().message);
+  const auto& characters = host.assets().hub.characterControls;
+  if (!options.screenshot.empty())
+    if (platform::Status s = pictures.Render(sceneRenderer, ui, characters); !s) platform::LogWarning(s.error().message);
+  bool firstFrame = true;
   platform::Window& win = **window;
   runtime.render = [&](platform::Runtime& rt) {
     const glm::ivec2 size = win.drawableSize();
+    platform::Status drawn;
+    if (!firstFrame && pictures.RenderNext(sceneRenderer, ui, characters, drawn) && !drawn)
+      platform::LogWarning(drawn.error().message);
+    firstFrame = false;
     if (platform::Status s = sceneRenderer.Render(rt, size); !s) platform::LogError(s.error().message);
     ui.Render(size);
   };

@@ -88,6 +88,8 @@ std::variant<std::unique_ptr<Host>, HostError> Host::Create(const HostDef& def) 
     h.clock_->Advance(platform::SecondsBetween(h.clock_->Now(), *def.clock));
   }
   h.ui_ = std::make_unique<platform::ui::UiSystem>(runtime);
+  // Baked glyphs are kept beside the store: a later start with the same fonts skips the bake.
+  if (h.folder_) h.ui_->SetGlyphCache(h.folder_->Path("cache/glyphs.bin"));
   runtime.Provide(h.audio_.get());
   runtime.Provide(h.ads_.get());
   runtime.Provide(h.gameServices_.get());

@@ -2,13 +2,31 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "app/SdlInput.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Window.h"
 
 namespace app {
+
+int RestFrameRate(int cap, double cpuSecondsPerFrame) {
+  if (cap <= kMinRestFrameRate || !(cpuSecondsPerFrame > 0)) return cap;
+  const double affordable = std::floor(kRestCpuShare / cpuSecondsPerFrame);
+  return static_cast<int>(std::clamp(affordable, static_cast<double>(kMinRestFrameRate), static_cast<double>(cap)));
+}
+
+namespace {
+// CPU time of the whole process, the renderer's threads included.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+}  // namespace
 
 void RunWindowed(platform::Runtime& runtime, platform::Window& window, const WindowedRun& run) {
   SdlInput sdlInput;
@@ -49,8 +67,14 @@ void RunWindowed(platform::Runtime& runtime, platform::Window& window, const Win
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   int frames = 0;
+  // CPU time a frame costs, smoothed over the last dozen or so frames.
+  double cpuPerFrame = 0;
+  double cpuAt = ProcessCpuSeconds();
   while (!quit && !runtime.quitRequested() && (!run.frames || frames < *run.frames)) {
     const Uint64 now = SDL_GetPerformanceCounter();
+    const double cpuNow = ProcessCpuSeconds();
+    cpuPerFrame = frames == 0 ? 0 : (cpuPerFrame == 0 ? cpuNow - cpuAt : 0.9 * cpuPerFrame + 0.1 * (cpuNow - cpuAt));
+    cpuAt = cpuNow;
     // A long hitch (a debugger, a slow disk, a stay in the background) is not made up for in one
     // giant step.
     const double dt =
@@ -67,11 +91,21 @@ void RunWindowed(platform::Runtime& runtime, platform::Window& window, const Win
     const bool resting = run.restFrameRate > 0 && run.atRest && !run.fixedStep &&
                          static_cast<double>(SDL_GetPerformanceCounter() - lastInput) / frequency > kRestSeconds &&
                          run.atRest(runtime);
-    if (resting && (fps == 0 || run.restFrameRate < fps)) fps = run.restFrameRate;
+    if (resting) {
+      const int restRate = RestFrameRate(run.restFrameRate, cpuPerFrame);
+      if (fps == 0 || restRate < fps) fps = restRate;
+    }
     if (fps > 0) {
       const double budget = 1.0 / fps;
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+      const auto wait = static_cast<Uint32>((budget - spent) * 1000.0);
+      // At rest the wait is long: a touch ends it at once, so the screen answers without delay.
+      if (spent < budget) {
+        if (resting)
+          SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+        else
+          SDL_Delay(wait);
+      }
     }
   }
   if (run.afterLastFrame) run.afterLastFrame();

@@ -36,6 +36,16 @@ inline constexpr int kBackgroundFrameRate = 10;
 /// Real seconds without input after which a screen counts as at rest.
 inline constexpr double kRestSeconds = 2.0;
 
+/// The share of one core a screen at rest may use: where a frame costs little (a GPU) the rest
+/// rate stays at its cap, where it costs much (a software renderer) fewer frames come.
+inline constexpr double kRestCpuShare = 0.2;
+/// The fewest frames per second at rest, so that the screen still moves and answers at once.
+inline constexpr int kMinRestFrameRate = 5;
+
+/// Frames per second at rest for a frame that costs `cpuSecondsPerFrame` of process CPU time (all
+/// threads): at most `cap`, at least kMinRestFrameRate, otherwise as many as kRestCpuShare allows.
+int RestFrameRate(int cap, double cpuSecondsPerFrame);
+
 /// Runs until the window is closed, a quit is requested or the frame count is reached.
 void RunWindowed(platform::Runtime& runtime, platform::Window& window, const WindowedRun& run);
 

@@ -25,3 +25,9 @@ find_file(DOMINOES_FONT_BOLD NAMES DejaVuSans-Bold.ttf PATHS /usr/share/fonts/tr
 if(NOT DOMINOES_FONT_REGULAR OR NOT DOMINOES_FONT_BOLD)
   message(FATAL_ERROR "DejaVu fonts not found: install fonts-dejavu-core")
 endif()
+# The rounded display face of titles; without it titles fall back to the bold face (the game says so).
+find_file(DOMINOES_FONT_DISPLAY NAMES Comfortaa-Bold.ttf PATHS /usr/share/fonts/truetype/comfortaa NO_DEFAULT_PATH)
+if(NOT DOMINOES_FONT_DISPLAY)
+  message(WARNING "Comfortaa-Bold.ttf not found (install fonts-comfortaa): titles will use DejaVu Sans Bold")
+  set(DOMINOES_FONT_DISPLAY "")
+endif()

@@ -3,10 +3,15 @@
 install(PROGRAMS $<TARGET_FILE:dominoes> DESTINATION ${DOMINOES_INSTALL_BINDIR} RENAME tarquel-dominoes)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${DOMINOES_INSTALL_DATADIR}/content)
 install(DIRECTORY ${DOMINOES_SOUND_DIR}/ DESTINATION ${DOMINOES_INSTALL_DATADIR}/sounds FILES_MATCHING PATTERN "*.wav")
-# The game ships the two font files it draws with, so it looks the same wherever it is installed.
+# The game ships the font files it draws with, so it looks the same wherever it is installed.
 install(FILES ${DOMINOES_FONT_REGULAR} ${DOMINOES_FONT_BOLD} DESTINATION ${DOMINOES_INSTALL_DATADIR}/fonts)
 install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION ${DOMINOES_INSTALL_DATADIR}/fonts
         RENAME COPYING.DejaVu OPTIONAL)
+if(DOMINOES_FONT_DISPLAY)
+  install(FILES ${DOMINOES_FONT_DISPLAY} DESTINATION ${DOMINOES_INSTALL_DATADIR}/fonts)
+  install(FILES /usr/share/doc/fonts-comfortaa/copyright DESTINATION ${DOMINOES_INSTALL_DATADIR}/fonts
+          RENAME COPYING.Comfortaa OPTIONAL)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/dist/${DOMINOES_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/${DOMINOES_APP_ID}.svg DESTINATION share/icons/hicolor/scalable/apps)
 configure_file(${PROJECT_SOURCE_DIR}/dist/${DOMINOES_APP_ID}.metainfo.xml

@@ -16,7 +16,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderFields.h"
 // Calls back up to the screens, as the game's design has it: the scene's controlling component
-// reports its start to the screen manager, and the session shows its progress on the playing screen.
+// reports its start to the screen manager, the session shows its progress on the playing screen, and
+// a completed level puts the stop-bouncing button away.
+#include "screens/OnlyForThisButton.h"
 #include "screens/PlayingViewController.h"
 #include "screens/ViewManager.h"
 #include "services/AdManager.h"
@@ -208,6 +210,8 @@ void IngameManager::CompletedLevel() {
   Sound().PlayOneSound(Sound().completedLevel);
   for (auto& effect : completedLevelEffects)
     if (effect) effect->Play();
+  // The celebration has nothing left to stop: the stop-bouncing button would only stand over it.
+  if (OnlyForThisButton* stop = OnlyForThisButton::instance()) stop->SetBouncingBtnEnabled(false);
   if (testingLevel == 0) {
     platform::PreferenceStore& store = Preferences(*this);
     // Read as at the start, so the level advances from the one that was played; it stops at the

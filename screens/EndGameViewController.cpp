@@ -29,6 +29,7 @@ ServicesManager& Hub() {
 
 void EndGameViewController::Describe(platform::Fields<EndGameViewController>& f) {
   f("topBarTrans", &EndGameViewController::topBarTrans)("nextLevelTxt", &EndGameViewController::nextLevelTxt)("totalCoinsTxt", &EndGameViewController::totalCoinsTxt)("levelResultTxt", &EndGameViewController::levelResultTxt)("midBarCanvasGroup", &EndGameViewController::midBarCanvasGroup)("collectedCoinsTxt", &EndGameViewController::collectedCoinsTxt)("doubleCoinsBtn", &EndGameViewController::doubleCoinsBtn)("playBtnTrans", &EndGameViewController::playBtnTrans)("playTxt", &EndGameViewController::playTxt)("shareBtnTrans", &EndGameViewController::shareBtnTrans)("characterBtnTrans", &EndGameViewController::characterBtnTrans)("homeBtnTrans", &EndGameViewController::homeBtnTrans);
+  f("coinFlight", &EndGameViewController::coinFlight);
   f.Handler("ClaimBtn", &EndGameViewController::ClaimBtn);
   f.Handler("DoubleCoinsBtn", &EndGameViewController::DoubleCoinsBtn);
   f.Handler("PlayBtn", &EndGameViewController::PlayBtn);
@@ -113,7 +114,10 @@ void EndGameViewController::ClaimBtn() {
   ServicesManager& hub = Hub();
   // The run's coins as they will end: a doubling still counting up is claimed whole, since the
   // label goes on counting to that amount and shows it as the run's coins.
-  hub.RewardCoinManager().RewardTotalCoins(hub.CoinManager().StoredCollectedCoins(), 0.3f);
+  const int32_t claimed = hub.CoinManager().StoredCollectedCoins();
+  hub.RewardCoinManager().RewardTotalCoins(claimed, 0.3f);
+  if (coinFlight && collectedCoinsTxt && totalCoinsTxt)
+    coinFlight->Fly(collectedCoinsTxt->rectTransform(), totalCoinsTxt->rectTransform(), claimed);
 }
 
 void EndGameViewController::DoubleCoinsBtn() {

@@ -8,6 +8,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/CoinFlight.h"
 
 namespace Tarquel {
 
@@ -26,6 +27,8 @@ class EndGameViewController : public platform::ComponentT<EndGameViewController>
   platform::Ref<platform::ui::RectTransform> shareBtnTrans;
   platform::Ref<platform::ui::RectTransform> characterBtnTrans;
   platform::Ref<platform::ui::RectTransform> homeBtnTrans;
+  /// Carries the claimed coins to the total; none claims without the flight.
+  platform::Ref<CoinFlight> coinFlight;
 
   static void Describe(platform::Fields<EndGameViewController>& f);
 

@@ -151,6 +151,19 @@ float Replay(V p) {
   return Union(d, Polygon(p, {{-0.1f, 0.85f}, {0.35f, 0.57f}, {-0.1f, 0.3f}}) - 0.03f);
 }
 
+// The stop-bouncing button's face: a stop sign (an octagon, the shape read as "stop" everywhere)
+// with the rolling piece cut out of it, its speed lines trailing to the left.
+float StopBall(V p) {
+  const float k = 0.92f, e = k * 0.41421356f;  // an octagon's half side is its apothem times tan(22.5°)
+  float d = Polygon(p, {{-e, k}, {e, k}, {k, e}, {k, -e}, {e, -k}, {-e, -k}, {-k, -e}, {-k, e}});
+  const V ball{0.2f, 0};
+  float hole = Circle(p, ball, 0.34f);
+  hole = Union(hole, Segment(p, {-0.62f, 0.2f}, {-0.22f, 0.2f}, 0.07f));
+  hole = Union(hole, Segment(p, {-0.7f, -0.02f}, {-0.26f, -0.02f}, 0.07f));
+  hole = Union(hole, Segment(p, {-0.58f, -0.24f}, {-0.22f, -0.24f}, 0.07f));
+  return Cut(d, hole);
+}
+
 }  // namespace
 
 void RegisterGameIcons(platform::ui::IconSet& icons) {
@@ -184,6 +197,7 @@ void RegisterGameIcons(platform::ui::IconSet& icons) {
   icons.Add("leaderboard", Bars);
   icons.Add("replay", Replay);
   icons.Add("dot", [](V p) { return Circle(p, {0, 0}, 0.9f); });
+  icons.Add("stop_ball", StopBall);
 }
 
 void RegisterGameIcons(platform::Runtime& runtime) { RegisterGameIcons(platform::ui::IconSet::Of(runtime)); }

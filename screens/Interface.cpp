@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "screens/EnvironmentViewController.h"
+#include "screens/SceneFade.h"
 #include "screens/ViewManager.h"
 
 namespace Tarquel {
@@ -32,7 +33,8 @@ platform::Result<InterfaceLayouts> ReadInterfaceLayouts(const std::string& conte
                                                                       {&layouts.home, "home.json"},
                                                                       {&layouts.environment, "environment.json"},
                                                                       {&layouts.ingame, "ingame.json"},
-                                                                      {&layouts.character, "character.json"}};
+                                                                      {&layouts.character, "character.json"},
+                                                                      {&layouts.fade, "fade.json"}};
   for (const auto& [out, name] : files) {
     auto read = platform::ui::ReadLayoutFile(dir + name);
     if (!read) return read.error();
@@ -64,6 +66,10 @@ platform::Status BuildInterface(platform::Scene& scene, const platform::Componen
   if (!ingame) return fail(ingame.error());
   auto character = LoadScreen<CharacterViewController>(root, layouts.character, registry);
   if (!character) return fail(character.error());
+  // Last, so that the veil lies over every screen.
+  auto fade = LoadScreen<SceneFade>(root, layouts.fade, registry);
+  if (!fade) return fail(fade.error());
+  views.sceneFade = *fade;
   views.loadingViewControl = *loading;
   views.homeViewControl = *home;
   views.ingameViewControl = *ingame;

@@ -13,9 +13,9 @@ namespace Tarquel {
 
 /// The screens' layout files, read once at start (content/screens/).
 struct InterfaceLayouts {
-  platform::ui::LayoutSource loading, home, environment, ingame, character;
+  platform::ui::LayoutSource loading, home, environment, ingame, character, fade;
 };
-/// Reads the five layouts from `contentDir`/screens/; an error names the file.
+/// Reads the six layouts from `contentDir`/screens/; an error names the file.
 platform::Result<InterfaceLayouts> ReadInterfaceLayouts(const std::string& contentDir);
 
 /// Builds the interface object at the root of `scene`. The first copy to wake keeps it for the run

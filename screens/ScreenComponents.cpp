@@ -15,12 +15,15 @@
 #include "screens/PlayFeedbackController.h"
 #include "screens/PlayingViewController.h"
 #include "screens/ReviveViewController.h"
+#include "services/CoinFlight.h"
 #include "services/DailyRewardItemController.h"
 #include "services/DailyRewardViewController.h"
 #include "services/PlatformServicesController.h"
+#include "screens/SceneFade.h"
 #include "screens/SceneLoader.h"
 #include "screens/SceneStartReporter.h"
 #include "screens/ScrollviewSnap.h"
+#include "screens/Sweep.h"
 
 namespace Tarquel {
 
@@ -41,6 +44,9 @@ void RegisterScreenComponents(platform::ComponentRegistry& registry) {
   registry.Register<DailyRewardItemController>("DailyRewardItemController");
   registry.Register<PlatformServicesController>("PlatformServicesController");
   registry.Register<SceneLoader>("SceneLoader");
+  registry.Register<SceneFade>("SceneFade");
+  registry.Register<CoinFlight>("CoinFlight");
+  registry.Register<Sweep>("Sweep");
   registry.Register<SceneStartReporter>("SceneStartReporter");
   registry.Register<CharacterItemController>("CharacterItemController");
   registry.Register<ScrollviewSnap>("ScrollviewSnap");

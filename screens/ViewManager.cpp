@@ -34,6 +34,7 @@ void ViewManager::ScaleRect(platform::ui::RectTransform* rect, Vector2 startScal
 }
 
 void ViewManager::LoadScene(const std::string& sceneName, float delay) {
+  if (sceneFade) sceneFade->Close(delay);
   StartCoroutine(CRLoadingScene(sceneName, delay));
 }
 
@@ -82,6 +83,8 @@ platform::Task ViewManager::CRScalingRect(platform::Ref<platform::ui::RectTransf
 platform::Task ViewManager::CRLoadingScene(std::string sceneName, float delay) {
   co_await platform::WaitForSeconds(delay);
   SceneLoader::SetTargetScene(sceneName);
+  // The ramp ends on about this frame; the cut itself must never show a sliver of the old scene.
+  if (sceneFade) sceneFade->Cover();
   runtime().scenes().LoadScene("Loading");
 }
 
@@ -115,6 +118,8 @@ void ViewManager::OnLoadingSceneDone(const std::string& sceneName) {
   };
   for (const SceneScreen& s : kScreens)
     if (sceneName == s.scene) s.show(*this);
+  // The loading screen stays under the veil: most loads are over before it could be read.
+  if (sceneFade && sceneName != "Loading") sceneFade->Open();
 }
 
 void ViewManager::PlayClickButtonSound() {

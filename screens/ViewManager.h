@@ -12,6 +12,7 @@
 #include "screens/HomeViewController.h"
 #include "screens/IngameViewController.h"
 #include "screens/LoadingViewController.h"
+#include "screens/SceneFade.h"
 
 namespace Tarquel {
 
@@ -26,6 +27,8 @@ class ViewManager : public platform::ComponentT<ViewManager> {
   platform::Ref<Tarquel::LoadingViewController> loadingViewControl;
   platform::Ref<Tarquel::IngameViewController> ingameViewControl;
   platform::Ref<Tarquel::CharacterViewController> characterViewControl;
+  /// The veil that fades between scenes; none leaves the changes as cuts.
+  platform::Ref<Tarquel::SceneFade> sceneFade;
 
   Tarquel::HomeViewController* HomeViewController() const { return homeViewControl.get(); }
   Tarquel::LoadingViewController* LoadingViewController() const { return loadingViewControl.get(); }
@@ -42,10 +45,11 @@ class ViewManager : public platform::ComponentT<ViewManager> {
   /// restarting from `startScale`; returns after the first step.
   void ScaleRect(platform::ui::RectTransform* rect, platform::Vector2 startScale, platform::Vector2 endScale,
                  float scalingTime);
-  /// After `delay` scaled seconds, loads "Loading", which then loads `sceneName`.
+  /// After `delay` scaled seconds, loads "Loading", which then loads `sceneName`; the screen
+  /// darkens towards that moment.
   void LoadScene(const std::string& sceneName, float delay);
   /// Shows the screen of the scene that has just started ("Home", "Ingame", "Character",
-  /// "Loading"); any other name changes nothing.
+  /// "Loading"); any other name changes nothing. A scene other than "Loading" lifts the veil.
   void OnLoadingSceneDone(const std::string& sceneName);
   /// The button click, once, on the sound service's effects source.
   void PlayClickButtonSound();

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth sox
+  fonts-dejavu-core fonts-comfortaa xvfb xauth sox
   gnuplot-nox desktop-file-utils appstream dpkg-dev
   clang libclang-rt-14-dev
 )

@@ -72,6 +72,8 @@ void DailyRewardViewController::ClaimBtn() {
   if (currentIndex < 0 || currentIndex >= static_cast<int32_t>(dailyRewardItemControls.size())) return;
   ViewManager::Instance->PlayClickButtonSound();
   ServicesManager::Instance()->RewardCoinManager().RewardTotalCoins(CoinsOf(currentIndex), 0.2f);
+  if (coinFlight && claimBtn) coinFlight->Fly(claimBtn->gameObject().GetComponent<platform::ui::RectTransform>(), coinCounter.get(),
+                    CoinsOf(currentIndex));
   dailyRewardItemControls[static_cast<size_t>(currentIndex)]->SetClaimReward();
   if (currentIndex == static_cast<int32_t>(dailyRewardItemControls.size()) - 1) {
     for (auto& cell : dailyRewardItemControls)

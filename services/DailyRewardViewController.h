@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "services/CoinFlight.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
 #include "services/DailyRewardItemController.h"
@@ -35,6 +36,9 @@ class DailyRewardViewController : public platform::ComponentT<DailyRewardViewCon
   /// "CLAIM", or the countdown to the current day.
   platform::Ref<platform::ui::Text> claimTxt;
   platform::Ref<platform::GameObject> freeCoinsBtn;
+  /// Carries a claimed day's coins to `coinCounter` (the home screen's total); either none: no flight.
+  platform::Ref<CoinFlight> coinFlight;
+  platform::Ref<platform::ui::RectTransform> coinCounter;
   /// The cells in day order, as many as the reward table has rows.
   std::vector<platform::Ref<DailyRewardItemController>> dailyRewardItemControls;
   /// The free-coins limiter; the hub's, which outlives the 120-second cool-down (taken from the
@@ -74,7 +78,8 @@ class DailyRewardViewController : public platform::ComponentT<DailyRewardViewCon
         "claimBtn", &DailyRewardViewController::claimBtn)("claimTxt", &DailyRewardViewController::claimTxt)(
         "freeCoinsBtn", &DailyRewardViewController::freeCoinsBtn)(
         "dailyRewardItemControls", &DailyRewardViewController::dailyRewardItemControls)(
-        "mediationAdController", &DailyRewardViewController::mediationAdController);
+        "mediationAdController", &DailyRewardViewController::mediationAdController)(
+        "coinFlight", &DailyRewardViewController::coinFlight)("coinCounter", &DailyRewardViewController::coinCounter);
     f.Handler("ClaimBtn", &DailyRewardViewController::ClaimBtn);
     f.Handler("FreeCoinsBtn", &DailyRewardViewController::FreeCoinsBtn);
     f.Handler("CloseBtn", &DailyRewardViewController::CloseBtn);

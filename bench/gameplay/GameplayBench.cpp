@@ -17,6 +17,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GameScenes.h"
@@ -222,6 +223,8 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
   std::vector<double> costs;
   costs.reserve(static_cast<size_t>(frames));
   const bool sites = std::getenv("GAMEPLAY_BENCH_SITES") != nullptr;
+  // "steady": only the sites of frames where no pool grew and no pack came, the ones to remove.
+  const bool steadySites = sites && std::string_view(std::getenv("GAMEPLAY_BENCH_SITES")) == "steady";
   long long allocations = 0, steadyAllocations = 0;
   int framesWithAllocations = 0;
   EffectManager& effects = *EffectManager::Instance();
@@ -234,6 +237,7 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
     const long long before = bench::gAllocations;
     for (int i = 0; i < frames; ++i) {
       const long long frameBefore = bench::gAllocations;
+      const size_t stacksBefore = gStackCount;
       const size_t madeBefore = made();
       const int packBefore = IngameManager::Instance()->CurrentDominoTile();
       const auto t0 = std::chrono::steady_clock::now();
@@ -242,7 +246,11 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
       costs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
       if (bench::gAllocations != frameBefore) ++framesWithAllocations;
       const bool packCame = IngameManager::Instance()->CurrentDominoTile() > packBefore;
-      if (made() == madeBefore && !packCame) steadyAllocations += bench::gAllocations - frameBefore;
+      if (made() == madeBefore && !packCame) {
+        steadyAllocations += bench::gAllocations - frameBefore;
+      } else if (steadySites) {
+        gStackCount = stacksBefore;
+      }
     }
     allocations = bench::gAllocations - before;
     gRecording = false;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -19,6 +22,54 @@ double SecondsOf(Uint32 bytes, int frequency, Uint16 format, int channels) {
   const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
   if (frameBytes <= 0 || frequency <= 0) return 0;
   return static_cast<double>(bytes) / frameBytes / frequency;
+}
+
+// Files at least this large are decoded when first played.
+constexpr std::uintmax_t kDecodeWhenPlayed = 1u << 20;
+
+uint32_t LE(const unsigned char* p, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// The seconds of a plain PCM WAV file whose chunks agree with its size; none for anything else
+// (another encoding, a damaged header, samples cut short), which is then decoded at once and
+// refused or taken as the decoder sees it.
+std::optional<double> PcmWavSeconds(const std::filesystem::path& file, std::uintmax_t size) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char riff[12];
+  if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "WAVE", 4) != 0)
+    return std::nullopt;
+  uint32_t channels = 0, rate = 0, bits = 0, block = 0;
+  std::uintmax_t at = 12;
+  for (int chunks = 0; chunks < 64; ++chunks) {
+    unsigned char head[8];
+    if (!in.read(reinterpret_cast<char*>(head), 8)) return std::nullopt;
+    const uint32_t length = LE(head + 4, 4);
+    at += 8;
+    if (std::memcmp(head, "fmt ", 4) == 0) {
+      unsigned char fmt[16];
+      if (length < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return std::nullopt;
+      if (LE(fmt, 2) != 1) return std::nullopt;  // not plain PCM
+      channels = LE(fmt + 2, 2);
+      rate = LE(fmt + 4, 4);
+      block = LE(fmt + 12, 2);
+      bits = LE(fmt + 14, 2);
+      in.seekg(static_cast<std::streamoff>(length - 16 + (length & 1)), std::ios::cur);
+    } else if (std::memcmp(head, "data", 4) == 0) {
+      const bool sound = (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && rate > 0 &&
+                         rate <= 384000 && block == channels * bits / 8;
+      if (!sound || length < block || at + length > size) return std::nullopt;
+      return static_cast<double>(length / block) / rate;
+    } else {
+      in.seekg(static_cast<std::streamoff>(length + (length & 1)), std::ios::cur);
+    }
+    at += length + (length & 1);
+    if (!in || at > size) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 void PutLE(std::vector<Uint8>& out, Uint32 v, int bytes) {
@@ -58,7 +109,29 @@ Result<AudioClipPtr> AudioClip::FromRWops(std::string name, std::string what, SD
   return AudioClipPtr(new AudioClip(std::move(name), length, nullptr));
 }
 
+Mix_Chunk* AudioClip::chunk() const {
+  if (chunk_ == nullptr && !deferred_.empty() && !decodeTried_) {
+    decodeTried_ = true;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (MixerOpen(frequency, format, channels)) {
+      chunk_ = Mix_LoadWAV(deferred_.string().c_str());
+      if (chunk_ == nullptr)
+        LogWarning("audio clip '" + deferred_.string() + "': cannot decode: " + Mix_GetError() + " (it plays nothing)");
+    }
+  }
+  return chunk_;
+}
+
 Result<AudioClipPtr> AudioClip::Load(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (!ec && size >= kDecodeWhenPlayed)
+    if (const std::optional<double> seconds = PcmWavSeconds(file, size)) {
+      std::shared_ptr<AudioClip> clip(new AudioClip(file.stem().string(), *seconds, nullptr));
+      clip->deferred_ = file;
+      return AudioClipPtr(std::move(clip));
+    }
   return FromRWops(file.stem().string(), "'" + file.string() + "'", SDL_RWFromFile(file.string().c_str(), "rb"));
 }
 

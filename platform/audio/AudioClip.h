@@ -21,7 +21,9 @@ class AudioClip {
  public:
   /// Reads and decodes a WAV file. With the mixer open the clip is converted to the output format;
   /// without it (silent runs) the file is still read and checked, so a broken file fails the same way,
-  /// and the clip keeps its length but plays nothing. The error names the file.
+  /// and the clip keeps its length but plays nothing. The error names the file. A long plain PCM
+  /// file (music) is only checked here, its header against its size, and decoded when first played:
+  /// of several loops one plays at a time, and each takes megabytes once decoded.
   static Result<AudioClipPtr> Load(const std::filesystem::path& file);
   /// Load, but a failure logs one warning naming the file and gives an empty clip, so play goes on.
   static AudioClipPtr LoadOrEmpty(const std::filesystem::path& file);
@@ -45,8 +47,11 @@ class AudioClip {
   double length() const { return length_; }
   /// True when the clip has no sound at all (a failed load); sources then play nothing.
   bool empty() const { return length_ <= 0; }
-  /// The decoded samples in the mixer's format; null when empty or loaded without an open mixer.
-  Mix_Chunk* chunk() const { return chunk_; }
+  /// The decoded samples in the mixer's format; null when empty or loaded without an open mixer. A
+  /// long file is decoded on the first call (a failure then is logged once and plays nothing).
+  Mix_Chunk* chunk() const;
+  /// Whether the samples are in memory yet.
+  bool decoded() const { return chunk_ != nullptr; }
 
  private:
   AudioClip(std::string name, double length, Mix_Chunk* chunk) : name_(std::move(name)), length_(length), chunk_(chunk) {}
@@ -54,7 +59,9 @@ class AudioClip {
 
   std::string name_;
   double length_ = 0;
-  Mix_Chunk* chunk_ = nullptr;
+  mutable Mix_Chunk* chunk_ = nullptr;
+  std::filesystem::path deferred_;  // the file still to decode, when checked only
+  mutable bool decodeTried_ = false;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,23 @@ namespace {
 // SDL_mixer's device and channels are the process's, not an object's: this flag is the check that
 // two devices never share them, so it must be process-wide too.
 bool gDeviceExists = false;
+
+// ALSA prints every failed probe of a missing card to stderr ("ALSA lib confmisc.c:...") before
+// SDL gives up, and our one warning below says the same in a line. The library is the one SDL
+// loads itself, by the same name, so a handler set here is the one its probes call.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaErrors() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW);  // kept open: the handler must stay set
+    if (alsa == nullptr) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set != nullptr) set(&QuietAlsa);
+    return true;
+  }();
+  (void)done;
+}
 }  // namespace
 
 AudioDevice::AudioDevice(const AudioDeviceDef& def) : def_(def) {
@@ -25,6 +43,7 @@ AudioDevice::AudioDevice(const AudioDeviceDef& def) : def_(def) {
   if (def.silent) return;
 
   std::string failure;
+  SilenceAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     failure = SDL_GetError();
   } else {

@@ -1,6 +1,7 @@
 #include "platform/core/TaskScheduler.h"
 
 #include <array>
+#include <cstddef>
 #include <exception>
 #include <new>
 
@@ -11,8 +12,8 @@
 namespace platform {
 
 // ---- Coroutine frame pool --------------------------------------------------------------------
-// Frames are recycled by size class; a block is never given back to the system, so a game that
-// keeps starting the same kinds of task reaches a steady state without heap allocation.
+// Frames are recycled by size class; blocks (carved from slabs) are never given back to the system,
+// so a game that keeps starting the same kinds of task reaches a steady state without heap allocation.
 //
 // The pool is the one process-wide piece of the task system, by necessity and safely: a frame is
 // allocated when a task body is called, before any scheduler has it (a task is lazy, and may be
@@ -22,6 +23,7 @@ namespace platform {
 namespace {
 constexpr std::size_t kGranule = 64;
 constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are pooled
+constexpr std::size_t kSlabBlocks = 64;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -34,11 +36,20 @@ std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule 
 void* Task::promise_type::operator new(std::size_t size) {
   const std::size_t c = ClassOf(size);
   if (c >= kClasses) return ::operator new(size);
-  if (FreeBlock* block = gFreeLists[c]) {
-    gFreeLists[c] = block->next;
-    return block;
+  if (gFreeLists[c] == nullptr) {
+    // A class that runs dry grows by a slab at once: when a chain of tiles topples, each starting
+    // its tasks, the pool reaches the heap once per slab rather than once per task.
+    const std::size_t block = (c + 1) * kGranule;
+    auto* slab = static_cast<std::byte*>(::operator new(block * kSlabBlocks));
+    for (std::size_t i = kSlabBlocks; i-- > 0;) {
+      auto* b = reinterpret_cast<FreeBlock*>(slab + i * block);
+      b->next = gFreeLists[c];
+      gFreeLists[c] = b;
+    }
   }
-  return ::operator new((c + 1) * kGranule);
+  FreeBlock* block = gFreeLists[c];
+  gFreeLists[c] = block->next;
+  return block;
 }
 
 void Task::promise_type::operator delete(void* p, std::size_t size) noexcept {

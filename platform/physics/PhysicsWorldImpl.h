@@ -60,11 +60,20 @@ struct PairFilter final : btOverlapFilterCallback {
 
 struct PhysicsWorld::Impl {
   explicit Impl(const Settings& s);
+  // Bullet reserves its contact pools whole when a world is made (4,096 manifolds and as many pair
+  // algorithms by default, about 4 MiB); a quarter of that holds every contact of a few hundred
+  // falling tiles, and a larger pile only takes its extra contacts from the heap.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
   ~Impl();
 
   Settings settings;
   // Declaration order is destruction order reversed: the world goes before what it points at.
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -18,16 +18,19 @@ Result<std::unique_ptr<RenderTarget>> RenderTarget::Create(glm::ivec2 size, int 
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   t->samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+  // One sample is asked for as none: a driver rounds a count up to one it offers, and 1 would
+  // come back as 4 (four times the memory and the resolve) on some.
+  const int storageSamples = t->samples_ == 1 ? 0 : t->samples_;
 
   glGenFramebuffers(1, &t->fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, t->fbo_);
   glGenRenderbuffers(1, &t->colorRb_);
   glBindRenderbuffer(GL_RENDERBUFFER, t->colorRb_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, t->samples_, GL_RGBA8, size.x, size.y);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, storageSamples, GL_RGBA8, size.x, size.y);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t->colorRb_);
   glGenRenderbuffers(1, &t->depthRb_);
   glBindRenderbuffer(GL_RENDERBUFFER, t->depthRb_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, t->samples_, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, storageSamples, GL_DEPTH_COMPONENT24, size.x, size.y);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t->depthRb_);
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -68,7 +71,16 @@ RenderTarget::~RenderTarget() {
   if (resolveFbo_ != 0) glDeleteFramebuffers(1, &resolveFbo_);
 }
 
+void RenderTarget::KeepTextureOnly() {
+  PLATFORM_ASSERT(texture_ != nullptr && context_ == LiveGlContext());
+  glDeleteFramebuffers(1, &fbo_);
+  glDeleteRenderbuffers(1, &colorRb_);
+  glDeleteRenderbuffers(1, &depthRb_);
+  fbo_ = colorRb_ = depthRb_ = 0;
+}
+
 void RenderTarget::BindForDrawing() const {
+  PLATFORM_ASSERT(fbo_ != 0);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, size_.x, size_.y);
 }

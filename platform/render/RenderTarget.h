@@ -27,6 +27,9 @@ class RenderTarget {
   void BindForDrawing() const;
   /// Resolves the samples into the texture, or into framebuffer 0 when there is no texture.
   void Resolve() const;
+  /// Frees the multisampled buffers of a target with a texture once its picture is final (they
+  /// take several times the texture's memory); it cannot be drawn into afterwards.
+  void KeepTextureOnly();
   /// Framebuffer that holds the resolved picture (for reading pixels back).
   unsigned resolvedFramebuffer() const { return resolveFbo_; }
 

@@ -36,7 +36,10 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererDef& def) {
   PLATFORM_ASSERT(HasGlContext());
   std::unique_ptr<Renderer> r(new Renderer());
   r->def_ = def;
-  if (r->def_.shadowTaps != 1 && r->def_.shadowTaps != 4) r->def_.shadowTaps = SoftwareRenderer() ? 1 : 4;
+  const bool software = SoftwareRenderer();
+  if (r->def_.shadowTaps != 1 && r->def_.shadowTaps != 4) r->def_.shadowTaps = software ? 1 : 4;
+  if (r->def_.msaaSamples <= 0) r->def_.msaaSamples = software ? 1 : 4;
+  if (r->def_.shadowMapSize <= 0) r->def_.shadowMapSize = software ? 512 : 1024;
   r->context_ = LiveGlContext();
 
   const std::string taps = "#define SHADOW_TAPS " + std::to_string(r->def_.shadowTaps) + "\n";
@@ -110,7 +113,7 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererDef& def) {
   // Shadow map: depth compared by the hardware, filtered, so each tap is already a 2x2 blend.
   glGenTextures(1, &r->shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, r->shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, def.shadowMapSize, def.shadowMapSize, 0, GL_DEPTH_COMPONENT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, r->def_.shadowMapSize, r->def_.shadowMapSize, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -127,7 +130,7 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererDef& def) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE)
-    return Error{"shadow map of " + std::to_string(def.shadowMapSize) + " pixels is incomplete (status " +
+    return Error{"shadow map of " + std::to_string(r->def_.shadowMapSize) + " pixels is incomplete (status " +
                  std::to_string(status) + ")"};
 
   auto overlay = Overlay::Create();

@@ -1,6 +1,7 @@
 #pragma once
 // Draws one frame of the 3D scene: background gradient, sun with soft shadows, instanced meshes
-// batched by mesh and shading, particles, all multisampled; then hands over to the overlay.
+// batched by mesh and shading, particles, multisampled where the driver makes that cheap; then
+// hands over to the overlay.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -49,8 +50,12 @@ struct SceneView {
 };
 
 struct RendererDef {
-  int msaaSamples = 4;
-  int shadowMapSize = 1024;
+  /// Samples per pixel of the window's picture; 0 picks by driver: 4 on a GPU, 1 (none) on a
+  /// software renderer, where the samples cost nearly half of a frame's time and 16 MiB at 540x960.
+  int msaaSamples = 0;
+  /// Texels on a side of the shadow map; 0 picks by driver: 1024 on a GPU, 512 on a software
+  /// renderer (3 MiB less, 1.5 ms less a frame at 540x960, and shadows a little softer).
+  int shadowMapSize = 0;
   float shadowDistance = 40.0f;  ///< shadows are drawn up to this far from the camera
   /// Shadow-map taps per pixel, 1 or 4; 0 picks by driver: 1 on a software renderer, where every
   /// tap is paid on the CPU, 4 on a GPU.

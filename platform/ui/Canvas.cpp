@@ -44,8 +44,9 @@ Vector2 Canvas::size() const {
 Rect Canvas::safeRect() const {
   const float s = scaleFactor();
   const Vector2 full = size();
-  const float left = safeArea.left / s, right = safeArea.right / s;
-  const float top = safeArea.top / s, bottom = safeArea.bottom / s;
+  const SafeArea device = DeviceSafeArea(gameObject().scene().runtime().input().screenSize());
+  const float left = std::max(safeArea.left, device.left) / s, right = std::max(safeArea.right, device.right) / s;
+  const float top = std::max(safeArea.top, device.top) / s, bottom = std::max(safeArea.bottom, device.bottom) / s;
   return {left, bottom, std::max(0.0f, full.x - left - right), std::max(0.0f, full.y - top - bottom)};
 }
 

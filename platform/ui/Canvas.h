@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
@@ -15,12 +16,10 @@ class UiSystem;
 /// portrait layout stays whole in a landscape window and anchors reach the real edges.
 class Canvas : public ComponentT<Canvas> {
  public:
-  /// Screen pixels kept clear on each side (notches, rounded corners, the home indicator).
-  struct SafeArea {
-    float left = 0, right = 0, top = 0, bottom = 0;
-  };
+  using SafeArea = platform::ui::SafeArea;
 
   Vector2 referenceResolution{720, 1280};
+  /// Screen pixels kept clear at least; the device's own insets (DeviceSafeArea) apply where larger.
   SafeArea safeArea;
   /// Canvases of a higher order are drawn over lower ones and take the pointer first; equal orders
   /// keep the order in which they woke. Read when the canvas wakes.
@@ -35,7 +34,7 @@ class Canvas : public ComponentT<Canvas> {
   float scaleFactor() const;
   /// The whole screen in canvas units.
   Vector2 size() const;
-  /// The safe part of the screen in canvas units.
+  /// The safe part of the screen in canvas units: clear of `safeArea` and of the device's insets.
   Rect safeRect() const;
   Vector2 ScreenToCanvas(Vector2 pixels) const { return pixels / scaleFactor(); }
   Vector2 CanvasToScreen(Vector2 units) const { return units * scaleFactor(); }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -30,13 +30,46 @@ struct Font::Info {
   stbtt_fontinfo font;
 };
 
+namespace {
+
+// FNV-1a over 8-byte words (then the tail): identifies a file's bytes for a cache key; not for security.
+uint64_t HashBytes(const unsigned char* p, size_t n) {
+  uint64_t h = 14695981039346656037ull;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 1099511628211ull;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
 Font::~Font() = default;
+
+void Font::RestoreBaked(uint32_t codepoint, const Glyph& placed) {
+  Glyph& g = glyphs_[codepoint - kFirst];
+  g.offset = placed.offset;
+  g.size = placed.size;
+  g.uv = placed.uv;
+  g.hasBitmap = placed.hasBitmap;
+}
 
 Result<std::unique_ptr<Font>> Font::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Error{path + ": cannot open the font file"};
   std::unique_ptr<Font> f(new Font());
-  f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read in one piece: a character-wise read of a large font file shows in the start-up time.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    f->data_.resize(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(f->data_.data()), size)) return Error{path + ": cannot read the font file"};
+  }
+  f->fileHash_ = HashBytes(f->data_.data(), f->data_.size());
   f->info_ = std::make_unique<Info>();
   const int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
   if (f->data_.empty() || offset < 0 || !stbtt_InitFont(&f->info_->font, f->data_.data(), offset))

@@ -33,6 +33,16 @@ class Font {
   /// Renders the printable ASCII range into the atlas (needs no GL context).
   Status Bake(GlyphAtlas& atlas);
 
+  /// The baked range, in code points (what a glyph cache stores per font).
+  static constexpr uint32_t kFirstBaked = 32, kLastBaked = 126;
+  /// Where a bake put the glyph of `codepoint` (in the baked range).
+  const Glyph& Baked(uint32_t codepoint) const { return glyphs_[codepoint - kFirst]; }
+  /// Puts back what a bake of this same file into the same atlas placed; the advance stays the file's.
+  void RestoreBaked(uint32_t codepoint, const Glyph& placed);
+  /// Identifies the file's bytes: its size and a 64-bit hash of them (a glyph cache's key).
+  uint64_t fileSize() const { return data_.size(); }
+  uint64_t fileHash() const { return fileHash_; }
+
   /// The glyph for a code point, or the '?' glyph when the font or the bake lacks it.
   const Glyph& Find(uint32_t codepoint) const;
   /// Extra advance between two code points, em units.
@@ -49,8 +59,9 @@ class Font {
 
  private:
   Font() = default;
-  static constexpr uint32_t kFirst = 32, kLast = 126;
+  static constexpr uint32_t kFirst = kFirstBaked, kLast = kLastBaked;
   std::vector<unsigned char> data_;
+  uint64_t fileHash_ = 0;
   struct Info;
   std::unique_ptr<Info> info_;
   float emScale_ = 0;  // font units -> em

@@ -29,4 +29,18 @@ void GlyphAtlas::Blit(const Rect& at, const uint8_t* pixels, int w, int h) {
                 static_cast<size_t>(w));
 }
 
+int GlyphAtlas::usedRows() const { return std::min(height_, shelfY_ + shelfHeight_ + 1); }
+
+bool GlyphAtlas::Restore(const Packing& p, const uint8_t* pixels, int rows) {
+  if (p.shelfX < 1 || p.shelfX > width_ || p.shelfY < 1 || p.shelfHeight < 0 || p.shelfY + p.shelfHeight + 1 > height_ ||
+      rows != std::min(height_, p.shelfY + p.shelfHeight + 1))
+    return false;
+  shelfX_ = p.shelfX;
+  shelfY_ = p.shelfY;
+  shelfHeight_ = p.shelfHeight;
+  std::memcpy(pixels_.data(), pixels, static_cast<size_t>(rows) * width_);
+  std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(rows) * width_, pixels_.end(), uint8_t{0});
+  return true;
+}
+
 }  // namespace platform::ui

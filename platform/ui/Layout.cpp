@@ -187,6 +187,28 @@ Status ReadText(const json& v, Text& t, Reader& r) {
     if (k == "color") return ReadColor(x, t.color, r);
     if (k == "align") return ReadName(x, t.alignment, kAlign, r);
     if (k == "bold") return ReadBool(x, t.bold, r);
+    if (k == "font") {
+      static const std::pair<const char*, int> kFaces[] = {{"regular", 0}, {"bold", 1}, {"display", 2}};
+      int face = 0;
+      if (Status s = ReadName(x, face, kFaces, r); !s) return s;
+      t.bold = face == 1;
+      t.display = face == 2;
+      return {};
+    }
+    if (k == "outline") {
+      if (!x.is_object()) return r.Fail("expected {width, color}");
+      for (auto it = x.begin(); it != x.end(); ++it) {
+        if (it.key() == "width") {
+          if (Status s = ReadFloat(it.value(), t.outline, r); !s) return s;
+          if (t.outline < 0 || t.outline > 24) return r.Fail("outline width must lie in 0..24");
+        } else if (it.key() == "color") {
+          if (Status s = ReadColor(it.value(), t.outlineColor, r); !s) return s;
+        } else {
+          return r.Fail("unknown field '" + it.key() + "' (expected width, color)");
+        }
+      }
+      return {};
+    }
     if (k == "fit") return ReadBool(x, t.fit, r);
     if (k == "minSize") return ReadFloat(x, t.minFontSize, r);
     if (k == "wrap") return ReadBool(x, t.wrap, r);

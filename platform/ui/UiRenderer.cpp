@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/GlyphCache.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -97,9 +99,12 @@ void main() {
     float d = roundBox(p, h, radius);
     alpha = 1.0 - smoothstep(-blur, blur, d);
   } else {
+    // Glyphs: the edge moves out by the ring (an outline or a shadow's spread, in field units)
+    // and softens by `soft` (a blurred shadow).
     float s = texture(uAtlas, vUv).r;
-    float w = clamp(fwidth(s) * 0.75, 1.0 / 255.0, 0.5);
-    alpha = smoothstep(0.5 - w, 0.5 + w, s);
+    float w = clamp(fwidth(s) * 0.75, 1.0 / 255.0, 0.5) + vShape.y;
+    float edge = 0.5 - vShape.w;
+    alpha = smoothstep(edge - w, edge + w, s);
   }
   if (alpha <= 0.0) discard;
   oColor = vec4(vColor.rgb, vColor.a * alpha);
@@ -126,18 +131,33 @@ Color Scaled(Color c, float rgb, float a) { return {c.r * rgb, c.g * rgb, c.b * 
 
 }  // namespace
 
-Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, const std::string& fontFolder) {
+Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, const std::string& fontFolder,
+                                                       const std::filesystem::path& glyphCache) {
   std::unique_ptr<UiRenderer> r(new UiRenderer());
-  const std::string paths[2] = {
+  const std::string paths[3] = {
       fontFolder.empty() ? std::string(DOMINOES_FONT_REGULAR_PATH) : fontFolder + "/DejaVuSans.ttf",
-      fontFolder.empty() ? std::string(DOMINOES_FONT_BOLD_PATH) : fontFolder + "/DejaVuSans-Bold.ttf"};
-  GlyphAtlas atlas(1024, 1024);
-  for (int i = 0; i < 2; ++i) {
+      fontFolder.empty() ? std::string(DOMINOES_FONT_BOLD_PATH) : fontFolder + "/DejaVuSans-Bold.ttf",
+      fontFolder.empty() ? std::string(DOMINOES_FONT_DISPLAY_PATH) : fontFolder + "/Comfortaa-Bold.ttf"};
+  GlyphAtlas atlas(1024, 2048);  // three faces and the pictures
+  for (int i = 0; i < 3; ++i) {
     auto font = Font::Load(paths[i]);
+    if (!font && i == 2) {
+      // Titles are still readable in the bold face; the game goes on and says why they look plain.
+      const std::string why = paths[i].empty() ? std::string("Comfortaa-Bold.ttf was not installed at build time")
+                                                : font.error().message;
+      LogWarning("Interface: no display font (" + why + "; install fonts-comfortaa); titles use the bold face");
+      break;
+    }
     if (!font) return font.error();
     r->fonts_[i] = std::move(font.value());
-    if (Status s = r->fonts_[i]->Bake(atlas); !s) return s.error();
   }
+  // The faces that loaded, in order: a missing display face makes another cache key, not a hole.
+  Font* fonts[3] = {};
+  size_t count = 0;
+  for (auto& f : r->fonts_)
+    if (f) fonts[count++] = f.get();
+  if (auto baked = BakeFontsCached(std::span<Font* const>(fonts, count), atlas, glyphCache); !baked)
+    return baked.error();
   if (Status s = icons.Bake(atlas, r->icons_); !s) return s.error();
   r->atlasWidth_ = atlas.width();
   r->atlasHeight_ = atlas.height();
@@ -180,7 +200,6 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, con
   glBindVertexArray(r->vao_);
   glGenBuffers(1, &r->vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, r->vbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4 * kMaxQuads, nullptr, GL_STREAM_DRAW);
   for (GLuint i = 0; i < 6; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -256,9 +275,10 @@ void UiRenderer::End() {
 void UiRenderer::Flush() {
   if (vertices_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // Orphaning the store lets the driver keep drawing from the old one while this one fills.
-  glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4 * kMaxQuads, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  // A new store of the batch's own size: the driver keeps drawing from the old one meanwhile, and
+  // a store for the largest batch (6 MiB) would stay in memory on a software renderer.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
   ++draws_;
   vertices_.clear();
@@ -423,7 +443,7 @@ void UiRenderer::BreakLines(const Font& font, std::string_view text, float size,
 
 void UiRenderer::DrawText(const RectTransform& r, const Text& text, float scale, float alpha) {
   if (text.text.empty()) return;
-  const Font& font = *fonts_[text.bold ? 1 : 0];
+  const Font& font = text.display && fonts_[2] ? *fonts_[2] : *fonts_[text.bold || text.display ? 1 : 0];
   const Rect box = r.rect();  // layout space; the placement maps it to canvas units
   float size = text.fontSize;
   const float lineStep = font.lineHeight() * text.lineSpacing;
@@ -454,12 +474,18 @@ void UiRenderer::DrawText(const RectTransform& r, const Text& text, float scale,
   const Placement2D& place = r.placement();
   const Rect cw = r.clipRect();
   const Rect clip{cw.x * scale, cw.y * scale, cw.width * scale, cw.height * scale};
-  const Color color = Scaled(text.color, 1.0f, alpha);
-  const Color shadow = Scaled(text.shadowColor, 1.0f, alpha);
+  const Color colors[3] = {Scaled(text.shadowColor, 1.0f, alpha), Scaled(text.outlineColor, 1.0f, alpha),
+                           Scaled(text.color, 1.0f, alpha)};
+  // The outline in distance-field units at the size drawn: the field falls by 1/16 of its range per
+  // baked texel, and a texel is size / kBakeSize canvas units. It stops short of the field's reach.
+  constexpr float kFieldPerTexel = 16.0f / 255.0f;
+  const float rim = std::min(0.45f, text.outline * Font::kBakeSize / std::max(size, 1.0f) * kFieldPerTexel);
 
-  for (int pass = text.shadow ? 0 : 1; pass < 2; ++pass) {
+  // Shadow (of the outlined shape), outline, then the letters themselves.
+  for (int pass = 0; pass < 3; ++pass) {
+    if ((pass == 0 && !text.shadow) || (pass == 1 && rim <= 0)) continue;
     const Vector2 shift = pass == 0 ? text.shadowOffset : Vector2(0, 0);
-    const Color& c = pass == 0 ? shadow : color;
+    const Color& c = colors[pass];
     float baseline = top - font.ascent() * size;
     for (std::string_view line : lines_) {
       const float w = font.LineWidth(line, size);
@@ -476,6 +502,7 @@ void UiRenderer::DrawText(const RectTransform& r, const Text& text, float scale,
           const Vector2 b = place.Apply(Vector2(pen, baseline) + (g.offset + g.size) * size + shift) * scale;
           QuadDef q{Rect::FromMinMax(glm::min(a, b), glm::max(a, b)), g.uv, c, c};
           q.mode = 2;
+          q.ring = pass < 2 ? rim : 0.0f;
           q.clip = clip;
           Push(q);
         }

@@ -3,6 +3,7 @@
 // distance functions in the fragment shader, glyphs and icons from one distance-field atlas.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -24,9 +25,13 @@ class Text;
 class UiRenderer {
  public:
   /// Compiles the shader, bakes the fonts and the pictures of `icons` (as they are now) and uploads
-  /// the atlas; needs a current GL 3.3 context. The fonts are DejaVuSans.ttf and DejaVuSans-Bold.ttf in
-  /// `fontFolder`, or the system's copies when it is empty. Errors name the font file or the shader stage.
-  static Result<std::unique_ptr<UiRenderer>> Create(const IconSet& icons, const std::string& fontFolder = {});
+  /// the atlas; needs a current GL 3.3 context. The fonts are DejaVuSans.ttf, DejaVuSans-Bold.ttf and
+  /// Comfortaa-Bold.ttf (optional: titles fall back to the bold face) in `fontFolder`, or the system's
+  /// copies when it is empty. The fonts' glyphs come from `glyphCache` when it holds a bake of the same
+  /// files, else they are baked and written there (see BakeFontsCached; empty: no cache). Errors name
+  /// the font file or the shader stage.
+  static Result<std::unique_ptr<UiRenderer>> Create(const IconSet& icons, const std::string& fontFolder = {},
+                                                    const std::filesystem::path& glyphCache = {});
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -73,7 +78,7 @@ class UiRenderer {
   /// Splits `text` into lines at '\n' and, when `wrapWidth` > 0, at spaces to stay within it.
   void BreakLines(const Font& font, std::string_view text, float size, float wrapWidth);
 
-  std::unique_ptr<Font> fonts_[2];  // regular, bold
+  std::unique_ptr<Font> fonts_[3];  // regular, bold, display (none when not installed)
   std::unordered_map<std::string, Rect> icons_;
   std::unordered_map<std::string, uint32_t> pictures_;
   int atlasWidth_ = 0, atlasHeight_ = 0;

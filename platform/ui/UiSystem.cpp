@@ -192,7 +192,7 @@ void UiSystem::AddPicture(const std::string& name, unsigned texture) {
 bool UiSystem::HasPicture(std::string_view name) const { return pictures_.contains(std::string(name)); }
 
 Status UiSystem::InitGraphics(const std::string& fontFolder) {
-  auto renderer = UiRenderer::Create(IconSet::Of(runtime_), fontFolder);
+  auto renderer = UiRenderer::Create(IconSet::Of(runtime_), fontFolder, glyphCache_);
   if (!renderer) return renderer.error();
   renderer_ = std::move(renderer.value());
   for (const auto& [name, texture] : pictures_) renderer_->SetPicture(name, texture);

@@ -1,6 +1,7 @@
 #pragma once
 // Routes the pointer to the interface, clicks buttons by name for scripts, reports what is shown,
 // and draws the canvases. The application owns it and provides it through Runtime::Provide.
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -77,10 +78,12 @@ class UiSystem {
   bool HasPicture(std::string_view name) const;
 
   /// Prepares drawing; needs a current OpenGL 3.3 context. Fonts come from the Debian font files
-  /// found at build time, or the two DejaVu files in `fontFolder` (an installed game's own copies);
+  /// found at build time, or the same files in `fontFolder` (an installed game's own copies);
   /// the pictures are the runtime's IconSet as it stands now. Without it (headless) everything but
   /// drawing works.
   Status InitGraphics(const std::string& fontFolder = {});
+  /// Where InitGraphics keeps the baked glyphs between runs (see BakeFontsCached); empty: nowhere.
+  void SetGlyphCache(std::filesystem::path file) { glyphCache_ = std::move(file); }
   /// Draws every canvas over the frame, into a drawable of `pixels`; call after the 3D pass.
   void Render(glm::ivec2 pixels);
   /// Frees the GPU objects while the context is still current.
@@ -98,6 +101,7 @@ class UiSystem {
   Runtime& runtime_;
   std::vector<Canvas*> canvases_;
   std::unique_ptr<UiRenderer> renderer_;
+  std::filesystem::path glyphCache_;
   std::unordered_map<std::string, unsigned> pictures_;
   uint64_t routedFrame_ = ~uint64_t{0};
 

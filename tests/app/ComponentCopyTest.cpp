@@ -4,6 +4,7 @@
 
 #include "platform/ui/Button.h"
 #include "services/DailyRewardItemController.h"
+#include "services/CoinFlight.h"
 #include "services/DailyRewardViewController.h"
 #include "screens/EnvironmentViewController.h"
 #include "services/MediationAdController.h"
@@ -84,7 +85,7 @@ const std::map<std::string, json>& Samples() {
       {"DailyRewardViewController",
        {{"dailyRewardPanelTrans", "Target"}, {"blackPanel", "Target"}, {"nextRewardCoinTxt", "Label"}, {"claimBtn", "Target"},
         {"claimTxt", "Label"}, {"freeCoinsBtn", "Target"}, {"dailyRewardItemControls", {"Target", "Target"}},
-        {"mediationAdController", "Target"}}},
+        {"mediationAdController", "Target"}, {"coinFlight", "Target"}, {"coinCounter", "Target"}}},
       {"PlatformServicesController", {{"privacyPolicyLink", "https://policy.invalid/sample"}, {"gdprPopup", "Target"}}},
       {"IngameManager",
        {{"testingLevel", 3}, {"reviveWaitTime", 2.5}, {"listLevelConfig", {{{"levelNumber", 4}}}},
@@ -120,6 +121,9 @@ const std::map<std::string, json>& Samples() {
       {"OnlyForThisButton", {{"stopBouncingBTN", "Target"}}},
       {"BackPanel", {{"closeButton", "Target"}, {"modal", true}}},
       {"SceneLoader", json::object()},
+      {"SceneFade", {{"veil", "Target"}}},
+      {"Sweep", {{"period", 2.5}}},
+      {"CoinFlight", {{"coins", {"Target", "Target"}}}},
       {"CharacterManager", json::object()},
       {"CharacterItemController",
        {{"characterItemRoundImg", "Target"}, {"characterImg", "Target"}, {"blackPanelTrans", "Target"}, {"charName", "Label"}}},
@@ -176,6 +180,7 @@ class ComponentCopyTest : public ::testing::Test {
     target.AddComponent<Tarquel::DailyRewardViewController>();
     target.AddComponent<Tarquel::EnvironmentViewController>();
     target.AddComponent<Tarquel::MediationAdController>();
+    target.AddComponent<Tarquel::CoinFlight>();
     // A text needs an element of its own: an element holds one graphic.
     platform::GameObject& label = rt.templates().CreateObject("Label", &root);
     label.AddComponent<platform::ui::RectTransform>();

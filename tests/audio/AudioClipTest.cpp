@@ -92,6 +92,55 @@ TEST_P(AudioClipTest, EverySynthesizedClipOfTheSoundListLoads) {
   }
 }
 
+// A plain 16-bit mono WAV of `frames` samples at 44.1 kHz.
+std::string PcmWav(uint32_t frames) {
+  std::string w;
+  auto le = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) w.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  w += "RIFF";
+  le(36 + frames * 2, 4);
+  w += "WAVEfmt ";
+  le(16, 4);
+  le(1, 2);
+  le(1, 2);
+  le(44100, 4);
+  le(88200, 4);
+  le(2, 2);
+  le(16, 2);
+  w += "data";
+  le(frames * 2, 4);
+  for (uint32_t i = 0; i < frames; ++i) le(static_cast<uint16_t>((i % 100) * 300), 2);
+  return w;
+}
+
+TEST_P(AudioClipTest, ALongFileIsCheckedAtLoadAndDecodedWhenFirstPlayed) {
+  const uint32_t frames = 44100 * 14;  // 1.2 MB: music-sized
+  const fs::path file = dir / "loop.wav";
+  std::ofstream(file, std::ios::binary) << PcmWav(frames);
+  auto clip = AudioClip::Load(file);
+  ASSERT_TRUE(clip.ok()) << clip.error().message;
+  EXPECT_FALSE((*clip)->decoded()) << "nothing decoded before it plays";
+  EXPECT_NEAR((*clip)->length(), 14.0, 1e-6) << "the length comes from the header";
+  AudioSource source(*device);
+  source.SetClip(*clip);
+  source.Play();
+  EXPECT_EQ((*clip)->decoded(), device->isOpen());
+
+  // A header that promises more samples than the file holds is not taken on trust: the file is
+  // decoded at once, as a short one is, and judged by the decoder.
+  std::string cut = PcmWav(frames);
+  cut.resize(cut.size() / 2);
+  std::ofstream(dir / "cut.wav", std::ios::binary | std::ios::trunc) << cut;
+  auto shorter = AudioClip::Load(dir / "cut.wav");
+  if (shorter.ok()) {
+    EXPECT_LT((*shorter)->length(), 7.5);
+  }
+  std::ofstream(dir / "head.wav", std::ios::binary | std::ios::trunc) << PcmWav(frames).substr(0, 30)
+                                                                       << std::string(2 << 20, '\0');
+  EXPECT_FALSE(AudioClip::Load(dir / "head.wav").ok()) << "a long file with a broken header is refused at load";
+}
+
 INSTANTIATE_TEST_SUITE_P(OpenAndSilent, AudioClipTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Silent" : "DummyOutput"; });
 

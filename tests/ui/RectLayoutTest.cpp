@@ -69,8 +69,8 @@ TEST_F(RectLayoutTest, TheReferenceSizeFitsAnyScreenAndTheLongerSideGrows) {
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale);
     EXPECT_NEAR(canvas->size().x, c.canvasSize.x, 1e-3);
     EXPECT_NEAR(canvas->size().y, c.canvasSize.y, 1e-3);
-    // Anchored to the real top edge, centred.
-    EXPECT_NEAR(r.worldRect().max().y, c.canvasSize.y, 1e-3);
+    // Anchored to the top edge of the safe area (the real edge but on a tall phone), centred.
+    EXPECT_NEAR(r.worldRect().max().y, c.canvasSize.y - platform::ui::DeviceSafeArea(c.screen).top / c.scale, 1e-3);
     EXPECT_NEAR(r.worldRect().center().x, c.canvasSize.x / 2, 1e-3);
   }
 }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <epoxy/gl.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Image.h"
 #include "platform/render/Window.h"
@@ -23,6 +25,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "screens/GameIcons.h"
 #include "screens/ViewManager.h"
+#include "../support/TempDir.h"
 
 using namespace platform;
 
@@ -135,6 +138,53 @@ TEST_F(UiRenderTest, ShapesTextAndPicturesLandWhereTheLayoutPutsThem) {
   for (int x = 60; x < 300; ++x) white += At(img, x, 575) == glm::ivec3(255, 255, 255);
   EXPECT_GT(white, 20) << "the text's strokes cross its middle line";
   EXPECT_LT(white, 200) << "with gaps between them";
+}
+
+// A pure-coloured title keeps a dark rim on any background, in the display face when it is
+// installed; without that face the game starts anyway, says so once, and draws in the bold face.
+TEST_F(UiRenderTest, TitlesDrawWithTheirRimAndTheDisplayFaceMayBeMissing) {
+  Open(360, 640);
+  if (!window) return;
+  testsupport::TempDir fonts;
+  for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+    std::filesystem::copy_file(std::filesystem::path(DOMINOES_FONT_REGULAR_PATH).parent_path() / file,
+                               fonts.path() / file);
+  for (bool withDisplayFace : {true, false}) {
+    SCOPED_TRACE(withDisplayFace ? "display face" : "no display face");
+    Runtime rt;
+    ui::UiSystem system(rt);
+    rt.Provide(&system);
+    rt.input().SetScreenSize(pixels);
+    ScopedLogCapture log;
+    ASSERT_TRUE(WithoutDriverLeaks([&] { return system.InitGraphics(withDisplayFace ? "" : fonts.path().string()); }));
+    EXPECT_EQ(log.Contains("no display font"), !withDisplayFace) << log.Text();
+    GameObject& root = rt.activeScene().CreateObject("Interface");
+    root.AddComponent<ui::Canvas>();
+    GameObject& o = rt.activeScene().CreateObject("title", &root);
+    auto& r = o.AddComponent<ui::RectTransform>();
+    r.anchorMin = r.anchorMax = ui::Anchor::BottomLeft;
+    r.anchoredPosition = {360, 640};
+    r.sizeDelta = {700, 300};
+    auto& title = o.AddComponent<ui::Text>();
+    title.text = "IOI";
+    title.fontSize = 240;
+    title.display = true;
+    title.color = {0, 1, 0, 1};
+    for (float outline : {0.0f, 14.0f}) {
+      title.outline = outline;
+      title.outlineColor = {0, 0, 0, 1};
+      rt.Frame(kFrame);
+      const platform::Image img = Draw(system);
+      int green = 0, black = 0;
+      for (int x = 0; x < pixels.x; ++x) {
+        green += At(img, x, 320) == glm::ivec3(0, 255, 0);
+        black += At(img, x, 320) == glm::ivec3(0, 0, 0);
+      }
+      EXPECT_GT(green, 20) << "the letters' fill, outline " << outline;
+      if (outline > 0) EXPECT_GT(black, 8) << "a rim on both sides of every stroke";
+      else EXPECT_EQ(black, 0) << "no rim asked for";
+    }
+  }
 }
 
 TEST_F(UiRenderTest, EveryPictureDrawsInItsCell) {
