@@ -34,7 +34,7 @@ std::string HelpText() {
   --screenshot FILE     (windowed) write a PNG capture of the last frame
   --ads MODE            fill of the local test-ad service: always, never or delay:SECONDS
   --reduced-motion on|off     interface slides and scales land at once, no pulsing (kept in the store)
-  --colour-safe-tiles on|off  pushed tiles turn a deep blue that colour-blind players tell apart (kept)
+  --colour-safe-tiles on|off  pushed tiles turn a violet blue that colour-blind players tell apart (kept)
   --fullscreen on|off   start filling the screen, or in a window (kept; F11 or Alt+Enter switch it)
   --export-progress FILE  write coins, level, characters, themes, daily reward and switches as JSON, then exit
   --import-progress FILE  check FILE whole and take its progress in one write (a bad file changes nothing),

@@ -18,14 +18,15 @@ class PlayerOptions {
 
   /// Interface slides and scales land at once; pulsing stops. Gameplay is unchanged.
   static constexpr const char* REDUCED_MOTION_PPK = "TARQUEL_REDUCED_MOTION";
-  /// Pushed tiles turn a deep blue that stays apart from every tile colour under the common
-  /// colour-vision deficiencies, and is darker than all of them as a second cue.
+  /// Pushed tiles turn a violet blue that stays apart from every tile colour and every floor under
+  /// the common colour-vision deficiencies: darker than the tiles and lighter than the floors, as a
+  /// second cue beside the hue.
   static constexpr const char* COLOUR_SAFE_TILES_PPK = "TARQUEL_COLOUR_SAFE_TILES";
   /// The window fills the screen (the desktop's F11 or Alt+Enter).
   static constexpr const char* FULLSCREEN_PPK = "TARQUEL_FULLSCREEN";
 
   /// The colour-safe push colour.
-  static constexpr platform::Color kColourSafePushColor{0.05f, 0.16f, 0.42f, 1.0f};
+  static constexpr platform::Color kColourSafePushColor{0.5f, 0.35f, 0.75f, 1.0f};
 
   /// False without a provided store (some unit tests).
   static bool IsOn(const platform::Runtime& runtime, std::string_view key);

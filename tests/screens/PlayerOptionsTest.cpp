@@ -1,6 +1,6 @@
 // The player's look-and-motion options: reduced motion lands the interface's slides and scales at
-// once, and the colour-safe push colour stays apart from every tile colour under the common
-// colour-vision deficiencies, darker than all of them.
+// once, and the colour-safe push colour stays apart from every tile colour and every floor under the
+// common colour-vision deficiencies, darker than the tiles and lighter than the floors.
 #include <cmath>
 #include <fstream>
 
@@ -62,25 +62,39 @@ Color Hex(const std::string& h) {
   return {c(1), c(3), c(5), 1};
 }
 
-TEST(ColourSafeTiles, ThePushColourStaysApartFromEveryTileColourForEveryVision) {
+TEST(ColourSafeTiles, ThePushColourStaysApartFromEveryTileAndEveryFloorForEveryVision) {
   std::ifstream in(std::string(DOMINOES_SOURCE_DIR) + "/content/materials.json");
   const nlohmann::json materials = nlohmann::json::parse(in)["materials"];
-  std::vector<std::pair<std::string, Color>> tiles;
-  for (const auto& m : materials)
-    if (m["name"].get<std::string>().rfind("Tile", 0) == 0) tiles.push_back({m["name"], Hex(m["color"])});
+  std::vector<std::pair<std::string, Color>> tiles, floors;
+  for (const auto& m : materials) {
+    const std::string name = m["name"];
+    if (name.rfind("Tile", 0) == 0) tiles.push_back({name, Hex(m["color"])});
+    if (name.rfind("GroundTop_", 0) == 0) floors.push_back({name, Hex(m["color"])});
+  }
   ASSERT_GE(tiles.size(), 4u);
+  ASSERT_EQ(floors.size(), 5u) << "one floor a theme";
+  // Light tiles on deep floors: a pushed tile lies between the two in lightness, as far from both as
+  // they allow (3:1 to both would need the tiles three times and more as light as the floors).
+  constexpr float kApart = 1.8f;
   const Color pushed = PlayerOptions::kColourSafePushColor;
   const Color authored{0.9373f, 0.9098f, 1.0f, 1.0f};  // the packs' own push colour
   float weakestAuthored = 100;
   for (const glm::mat3& vision : kVisions) {
+    const float p = Luminance(glm::clamp(vision * Linear(pushed), 0.0f, 1.0f));
     for (const auto& [name, tile] : tiles) {
       SCOPED_TRACE(name);
       const float t = Luminance(glm::clamp(vision * Linear(tile), 0.0f, 1.0f));
-      const float p = Luminance(glm::clamp(vision * Linear(pushed), 0.0f, 1.0f));
       // A pushed tile is plainly darker than any standing one, whatever the vision.
       EXPECT_LT(p, t);
-      EXPECT_GE(Contrast(p, t), 3.0f);
+      EXPECT_GE(Contrast(p, t), kApart);
       weakestAuthored = std::min(weakestAuthored, Contrast(Luminance(glm::clamp(vision * Linear(authored), 0.0f, 1.0f)), t));
+    }
+    for (const auto& [name, floor] : floors) {
+      SCOPED_TRACE(name);
+      const float f = Luminance(glm::clamp(vision * Linear(floor), 0.0f, 1.0f));
+      // ... and plainly lighter than the floor it falls on, so it does not vanish into it.
+      EXPECT_GT(p, f);
+      EXPECT_GE(Contrast(p, f), kApart);
     }
   }
   EXPECT_LT(weakestAuthored, 3.0f) << "the option is there because the authored colour falls short somewhere";
