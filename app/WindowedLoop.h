@@ -36,9 +36,9 @@ inline constexpr int kBackgroundFrameRate = 10;
 /// Real seconds without input after which a screen counts as at rest.
 inline constexpr double kRestSeconds = 2.0;
 
-/// The share of one core a screen at rest may use: where a frame costs little (a GPU) the rest
+/// The share of one core a screen at rest may use (15%): where a frame costs little (a GPU) the rest
 /// rate stays at its cap, where it costs much (a software renderer) fewer frames come.
-inline constexpr double kRestCpuShare = 0.2;
+inline constexpr double kRestCpuShare = 0.15;
 /// The fewest frames per second at rest, so that the screen still moves and answers at once.
 inline constexpr int kMinRestFrameRate = 5;
 

@@ -12,9 +12,9 @@ TEST(RestFrameRate, FollowsWhatAFrameCostsWithinTheCapAndTheFloor) {
     double cpuPerFrame;
     int expected;
   } const cases[] = {
-      {15, 0.002, 15},                    // a GPU: a fifth of a core buys far more than the cap
-      {15, 0.0125, 15},                   // exactly the cap's worth
-      {15, 0.033, 6},                     // a software renderer's home screen
+      {15, 0.002, 15},                    // a GPU: the share buys far more than the cap
+      {15, 0.0095, 15},                   // just within the cap's worth
+      {15, 0.024, 6},                     // a software renderer's home screen
       {15, 0.100, app::kMinRestFrameRate},  // too dear for the share: the floor still moves
       {15, 0.0, 15},                      // nothing measured yet
       {4, 0.100, 4},                      // a cap below the floor is kept
