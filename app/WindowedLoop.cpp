@@ -73,7 +73,8 @@ void RunWindowed(platform::Runtime& runtime, platform::Window& window, const Win
   while (!quit && !runtime.quitRequested() && (!run.frames || frames < *run.frames)) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double cpuNow = ProcessCpuSeconds();
-    cpuPerFrame = frames == 0 ? 0 : (cpuPerFrame == 0 ? cpuNow - cpuAt : 0.9 * cpuPerFrame + 0.1 * (cpuNow - cpuAt));
+    const double lastFrameCpu = cpuNow - cpuAt;  // the previous frame, its wait included
+    if (frames > 0) cpuPerFrame = cpuPerFrame == 0 ? lastFrameCpu : 0.9 * cpuPerFrame + 0.1 * lastFrameCpu;
     cpuAt = cpuNow;
     // A long hitch (a debugger, a slow disk, a stay in the background) is not made up for in one
     // giant step.

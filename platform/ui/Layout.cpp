@@ -618,14 +618,6 @@ Result<Layout> Load(const json& doc, const std::string& file, GameObject& parent
   return Layout{file, made};
 }
 
-Result<json> ParseFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return Error{path + ": cannot open the layout file"};
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return Error{path + ": not valid JSON"};
-  return doc;
-}
-
 }  // namespace
 
 GameObject* Layout::Find(std::string_view name, const GameObject* scope) const {
@@ -656,23 +648,25 @@ Result<Layout> LoadLayout(const json& doc, const std::string& file, GameObject& 
 }
 
 Result<Layout> LoadLayout(const std::string& path, GameObject& parent, const ComponentRegistry* registry) {
-  auto doc = ParseFile(path);
-  if (!doc) return doc.error();
-  return Load(*doc, path, parent, registry, {nullptr, ""});
+  auto source = ReadLayoutFile(path);
+  if (!source) return source.error();
+  return LoadLayout(*source, parent, registry);
 }
 
 Result<LayoutSource> ReadLayoutFile(const std::string& path) {
-  auto doc = ParseFile(path);
-  if (!doc) return doc.error();
+  std::ifstream in(path);
+  if (!in) return Error{path + ": cannot open the layout file"};
+  json doc = json::parse(in, nullptr, false);
+  if (doc.is_discarded()) return Error{path + ": not valid JSON"};
   LayoutSource source{path, nullptr, nullptr, ""};
-  if (doc->is_object())
-    if (auto p = doc->find("palette"); p != doc->end() && p->is_string()) {
+  if (doc.is_object())
+    if (auto p = doc.find("palette"); p != doc.end() && p->is_string()) {
       auto read = ReadPaletteFile(p->get<std::string>(), path);
       if (!read) return read.error();
       source.palette = std::make_shared<const json>(std::move(read->first));
       source.paletteFile = std::move(read->second);
     }
-  source.doc = std::make_shared<const json>(std::move(*doc));
+  source.doc = std::make_shared<const json>(std::move(doc));
   return source;
 }
 

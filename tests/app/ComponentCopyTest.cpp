@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TestHost.h"
 #include "app/Host.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -149,9 +150,8 @@ class ComponentCopyTest : public ::testing::Test {
     app::HostDef def;
     def.store = &store;
     def.ads = "never";
-    auto made = app::Host::Create(def);
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::Host>>(made)) << std::get<app::HostError>(made).message;
-    host = std::move(std::get<std::unique_ptr<app::Host>>(made));
+    host = testsupport::CreateHost(def);
+    ASSERT_TRUE(host);
   }
 
   // A template with the component under test and a "Target" child that every reference can name.

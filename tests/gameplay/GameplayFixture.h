@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/TempDir.h"
+#include "../support/TestHost.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -153,9 +154,8 @@ class GameplayTest : public ::testing::Test {
     def.seed = 11;
     def.ads = fill;
     def.store = &store;
-    auto made = app::Host::Create(def);
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::Host>>(made)) << std::get<app::HostError>(made).message;
-    host = std::move(std::get<std::unique_ptr<app::Host>>(made));
+    host = testsupport::CreateHost(def);
+    ASSERT_TRUE(host);
     assets = &host->assets();
     rt = &host->runtime();
     ads = &host->ads();

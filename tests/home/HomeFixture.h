@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "../support/TestHost.h"
 #include "app/Host.h"
 #include "gameplay/IngameManager.h"
 #include "platform/ads/AdMediationService.h"
@@ -67,9 +68,8 @@ class HomeTest : public ::testing::Test {
     def.seed = 3;
     def.ads = fill;
     def.clock = kStart;
-    auto made = app::Host::Create(def);
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::Host>>(made)) << std::get<app::HostError>(made).message;
-    host = std::move(std::get<std::unique_ptr<app::Host>>(made));
+    host = testsupport::CreateHost(def);
+    ASSERT_TRUE(host);
     rt = &host->runtime();
     ui = &host->ui();
     ads = &host->ads();

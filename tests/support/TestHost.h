@@ -13,20 +13,24 @@
 
 namespace testsupport {
 
-/// A headless 540x960 host with the local test ads filling as `ads` says; none (and a test failure
-/// naming why) when the content does not load.
-inline std::unique_ptr<app::Host> MakeTestHost(platform::PreferenceStore& store, const std::string& ads = "never") {
-  // A player who answered the consent question in an earlier start: the home screen is free.
-  store.SetInt(platform::AdMediationService::kConsentAnsweredKey, 1);
-  app::HostDef def;
-  def.store = &store;
-  def.ads = ads;
+/// The host `def` describes; none, and a test failure naming why, when it cannot be made.
+inline std::unique_ptr<app::Host> CreateHost(const app::HostDef& def) {
   auto made = app::Host::Create(def);
   if (auto* error = std::get_if<app::HostError>(&made)) {
     ADD_FAILURE() << error->message;
     return nullptr;
   }
   return std::move(std::get<std::unique_ptr<app::Host>>(made));
+}
+
+/// A headless 540x960 host with the local test ads filling as `ads` says, for a player who has
+/// answered the consent question in an earlier start (the home screen is free).
+inline std::unique_ptr<app::Host> MakeTestHost(platform::PreferenceStore& store, const std::string& ads = "never") {
+  store.SetInt(platform::AdMediationService::kConsentAnsweredKey, 1);
+  app::HostDef def;
+  def.store = &store;
+  def.ads = ads;
+  return CreateHost(def);
 }
 
 }  // namespace testsupport

@@ -20,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "../support/TestHost.h"
 #include "app/Host.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/store/PreferenceStore.h"
@@ -277,10 +278,9 @@ void CaptureScreensOfTheGame(UiRenderTest& t, const std::string& tag) {
   def.ads = "never";
   def.screenWidth = t.pixels.x;
   def.screenHeight = t.pixels.y;
-  auto made = app::Host::Create(def);
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::Host>>(made)) << std::get<app::HostError>(made).message;
-  app::Host& host = *std::get<std::unique_ptr<app::Host>>(made);
-  CaptureScreens(t, tag, host.ui(), host.runtime());
+  auto host = testsupport::CreateHost(def);
+  ASSERT_TRUE(host);
+  CaptureScreens(t, tag, host->ui(), host->runtime());
 }
 
 TEST_F(UiRenderTest, ScreensPortrait) {
