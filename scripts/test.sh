@@ -8,10 +8,10 @@ scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOMINOES_SANITIZE=ON -DDOMINOES_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
-# A test must fail twice to fail the run: the leak checker's own tracer has crashed once at the exit
-# of a process that holds the GL driver's threads (after the test had passed; 220 reruns of that
-# binary under load never showed it again). A failure that repeats still fails, and the first one
-# stays in the log.
+# A test must fail twice to fail the run: under a loaded machine the leak checker's own tracer
+# crashes now and then (about one run in a hundred of the interface drawing tests) at the exit of a
+# process whose test has passed, reading a bogus dynamic-TLS range of the main thread. A failure that
+# repeats still fails, and the first one stays in the log.
 ctest_command=(ctest --test-dir build/test --output-on-failure --repeat until-pass:2 -j "$jobs" "$@")
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1280x1280x24" "${ctest_command[@]}"
