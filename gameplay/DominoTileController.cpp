@@ -67,6 +67,11 @@ void DominoTileController::OnTriggerEnter(platform::Collider& other) {
   StartCoroutine(CRCheckingRigidbody());
 }
 
+void DominoTileController::AddTaskNeeds(platform::TaskFrameNeeds& tasks, std::size_t count) {
+  tasks.AddLike(count, [this] { return CRChangingColor(); });
+  tasks.AddLike(count, [this] { return CRCheckingRigidbody(); });
+}
+
 platform::Task DominoTileController::CRChangingColor() {
   float t = 0;
   const float duration = 0.3f;

@@ -34,6 +34,8 @@ class DominoTileController : public platform::ComponentT<DominoTileController> {
   void OnHitByPlayer(const platform::Vector3& force);
 
   void OnTriggerEnter(platform::Collider& other) override;
+  /// The frames of the colour and rest watches of `count` tiles pushed at once (never run).
+  void AddTaskNeeds(platform::TaskFrameNeeds& tasks, std::size_t count);
   static void Describe(platform::Fields<DominoTileController>& f);
 
  private:

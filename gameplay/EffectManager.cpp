@@ -1,5 +1,7 @@
 #include "gameplay/EffectManager.h"
 
+#include <algorithm>
+
 #include "gameplay/SceneSingleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -20,6 +22,20 @@ void EffectManager::Awake() {
 
 void EffectManager::OnDestroy() {
   ReleaseSceneInstance(instance_, *this);
+}
+
+void EffectManager::ReserveForLevel(int smoke, int coins, platform::TaskFrameNeeds& tasks) {
+  const auto reserve = [this](const platform::Ref<platform::ParticleSystem>& tmpl,
+                              std::vector<platform::Ref<platform::ParticleSystem>>& list, int count) {
+    if (!tmpl || count <= 0) return;
+    list.reserve(static_cast<size_t>(count));
+    runtime().ReserveCopies(tmpl->gameObject(), count - static_cast<int>(list.size()) -
+                                                    runtime().ReservedCopies(tmpl->gameObject()));
+  };
+  reserve(cubeSmokeEffectTemplate, listCubeSmokeEffect, smoke);
+  reserve(coinCollectEffectTemplate, listCollectCoinEffect, coins);
+  tasks.AddLike(static_cast<size_t>(std::max(smoke, 0) + std::max(coins, 0)),
+                [this] { return CRPlayParticle(nullptr); });
 }
 
 void EffectManager::PlayCubeSmokeEffect(const platform::Vector3& pos) { Play(cubeSmokeEffectTemplate->gameObject(), listCubeSmokeEffect, pos); }

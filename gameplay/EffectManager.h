@@ -22,6 +22,10 @@ class EffectManager : public platform::ComponentT<EffectManager> {
   platform::Ref<platform::ParticleSystem> cubeSmokeEffectTemplate;
   platform::Ref<platform::ParticleSystem> coinCollectEffectTemplate;
 
+  /// Makes ready, when a level starts, what `smoke` puffs and `coins` sparkles playing at once
+  /// need: copies of the templates kept out of play (the pools still grow by one copy per request
+  /// that finds none free, from these), room in the lists and the frames of their tasks.
+  void ReserveForLevel(int smoke, int coins, platform::TaskFrameNeeds& tasks);
   void PlayCubeSmokeEffect(const platform::Vector3& pos);
   void PlayCollectCoinEffect(const platform::Vector3& pos);
   size_t smokePoolSize() const { return listCubeSmokeEffect.size(); }

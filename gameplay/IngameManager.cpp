@@ -123,6 +123,7 @@ void IngameManager::Start() {
       listDominoPackControl.push_back(copy.GetComponent<DominoPackController>());
     }
     totalDominoPack_ = static_cast<int>(listDominoPackControl.size());
+    ReserveForPlay();
   } else {
     platform::LogError("level " + std::to_string(level) + ": no level record with packs is authored");
   }

@@ -80,6 +80,8 @@ class IngameManager : public platform::ComponentT<IngameManager> {
  private:
   void SetIngameState(Tarquel::IngameState state);
   void BringInNextPack();
+  /// Before the first frame of play, makes ready what the level's play makes (IngameReserve.cpp).
+  void ReserveForPlay();
   const LevelConfig* ChooseLevel(int level);
 
   platform::Task CRPlayBGMusic(float delay);

@@ -19,8 +19,9 @@ void ItemController::Describe(platform::Fields<ItemController>& f) {
       "dominoLayer", &ItemController::dominoLayer);
 }
 
+void ItemController::Awake() { overlaps_.reserve(16); }
+
 void ItemController::Start() {
-  overlaps_.reserve(16);
   rotatingSpeed_ = runtime().Get<platform::Random>()->Range(minRotatingSpeed, maxRotatingSpeed);
 }
 

@@ -30,6 +30,8 @@ class ItemController : public platform::ComponentT<ItemController> {
   /// Smoke at the coin's position, then deactivated (the pack clearing away).
   void DisableObject();
 
+  /// Room for the overlap test, made when the pack is copied at the level's start, not in play.
+  void Awake() override;
   void Start() override;
   void Update() override;
   static void Describe(platform::Fields<ItemController>& f);

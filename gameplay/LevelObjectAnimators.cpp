@@ -45,6 +45,11 @@ void ObjectMover::Describe(platform::Fields<ObjectMover>& f) {
 
 void ObjectMover::Start() { StartCoroutine(CRLoopMoving()); }
 
+void ObjectMover::AddTaskNeeds(platform::TaskFrameNeeds& tasks, std::size_t count) {
+  tasks.AddLike(count, [this] { return CRLoopMoving(); });
+  tasks.AddLike(count, [this] { return Slide(0); });
+}
+
 platform::Task ObjectMover::Slide(float target) {
   const float startX = transform().position().x;
   co_await Phase(*this, movingTime, lerpType, [this, startX, target](float e) {
@@ -70,6 +75,10 @@ void ObjectRotator::Describe(platform::Fields<ObjectRotator>& f) {
 
 void ObjectRotator::Start() { StartCoroutine(CRLoopRotating()); }
 
+void ObjectRotator::AddTaskNeeds(platform::TaskFrameNeeds& tasks, std::size_t count) {
+  tasks.AddLike(count, [this] { return CRLoopRotating(); });
+}
+
 platform::Task ObjectRotator::CRLoopRotating() {
   const float duration = rotateAngle / rotatingSpeed;
   for (;;) {
@@ -93,6 +102,11 @@ void ObjectScaler::Describe(platform::Fields<ObjectScaler>& f) {
 void ObjectScaler::Start() {
   if (!meshCollider) meshCollider = gameObject().GetComponent<platform::MeshCollider>();
   StartCoroutine(CRLoopScaling());
+}
+
+void ObjectScaler::AddTaskNeeds(platform::TaskFrameNeeds& tasks, std::size_t count) {
+  tasks.AddLike(count, [this] { return CRLoopScaling(); });
+  tasks.AddLike(count, [this] { return Scale(minScale, maxScale); });
 }
 
 platform::Task ObjectScaler::Scale(const platform::Vector3& from, const platform::Vector3& to) {

@@ -21,6 +21,8 @@ class ObjectMover : public platform::ComponentT<ObjectMover> {
   float movingDelay = 0.3f;
   LerpType lerpType = Liner;
   void Start() override;
+  /// The frames of `count` such objects' loops, for the level's reserve (never run).
+  void AddTaskNeeds(platform::TaskFrameNeeds& tasks, std::size_t count);
   static void Describe(platform::Fields<ObjectMover>& f);
 
  private:
@@ -35,6 +37,8 @@ class ObjectRotator : public platform::ComponentT<ObjectRotator> {
   float rotatingDelay = 0.5f;
   LerpType lerpType = Liner;
   void Start() override;
+  /// The frames of `count` such objects' loops, for the level's reserve (never run).
+  void AddTaskNeeds(platform::TaskFrameNeeds& tasks, std::size_t count);
   static void Describe(platform::Fields<ObjectRotator>& f);
 
  private:
@@ -50,6 +54,8 @@ class ObjectScaler : public platform::ComponentT<ObjectScaler> {
   LerpType lerpType = Liner;
   platform::Ref<platform::MeshCollider> meshCollider;  ///< the object's own when left empty
   void Start() override;
+  /// The frames of `count` such objects' loops, for the level's reserve (never run).
+  void AddTaskNeeds(platform::TaskFrameNeeds& tasks, std::size_t count);
   static void Describe(platform::Fields<ObjectScaler>& f);
 
  private:

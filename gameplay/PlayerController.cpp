@@ -56,6 +56,20 @@ void PlayerController::Awake() {
   listMarker.reserve(128);
 }
 
+int PlayerController::MostMarkers(float markerSize) {
+  const float spacing = std::max(markerSize, 0.0f) + 0.1f;
+  const float laid = std::floor(kMaxPreviewLength / spacing) + static_cast<float>(kMaxFolds + 1);
+  return static_cast<int>(std::min(laid, static_cast<float>(kMaxMarkers)));
+}
+
+int PlayerController::ReserveForLevel(platform::TaskFrameNeeds& tasks) {
+  const int markers = MostMarkers(PoolManager::Instance()->GetMakerObjectSize());
+  listMarker.reserve(static_cast<size_t>(markers));
+  PoolManager::Instance()->ReserveMarkers(markers);
+  tasks.AddLike(1, [this] { return CRPlayParticleAndResetPosition(); });
+  return markers;
+}
+
 void PlayerController::OnDestroy() {
   ReleaseSceneInstance(instance_, *this);
 }

@@ -41,6 +41,13 @@ class PlayerController : public platform::ComponentT<PlayerController> {
   bool IsPushed() const { return isPushed_; }
   const std::vector<platform::Ref<platform::GameObject>>& ListMarker() const { return listMarker; }
 
+  /// Makes ready, when a level starts, the markers of the longest preview (copies kept out of
+  /// play, taken by the marker pool as it grows) and the frame of the reset task.
+  /// Returns the markers reserved.
+  int ReserveForLevel(platform::TaskFrameNeeds& tasks);
+  /// Markers on screen at most: a preview of the greatest length, with a marker more per fold.
+  static int MostMarkers(float markerSize);
+
   void PlayerDied();
   /// Hides the piece, brings it back to the start and makes it ready to aim (after 0.75 s).
   void ResetPosition();

@@ -53,6 +53,13 @@ platform::GameObject* PoolManager::GetMarkerObject() {
   return &copy;
 }
 
+void PoolManager::ReserveMarkers(int count) {
+  if (!markerTemplate || count <= 0) return;
+  listMarkerObject.reserve(static_cast<size_t>(count));
+  runtime().ReserveCopies(*markerTemplate, count - static_cast<int>(listMarkerObject.size()) -
+                                               runtime().ReservedCopies(*markerTemplate));
+}
+
 float PoolManager::GetMakerObjectSize() const {
   auto* renderer = markerTemplate->GetComponent<platform::MeshRenderer>();
   return renderer ? renderer->bounds().size().x : 0.0f;

@@ -27,6 +27,9 @@ class PoolManager : public platform::ComponentT<PoolManager> {
 
   /// A free marker, still inactive; two calls without activating the first give the same marker.
   platform::GameObject* GetMarkerObject();
+  /// Makes `count` markers ready when a level starts: copies kept out of play, taken by the pool
+  /// as it grows, and room in its list.
+  void ReserveMarkers(int count);
   /// The x size of the marker template's renderer bounds, read from the template itself.
   float GetMakerObjectSize() const;
   size_t markerPoolSize() const { return listMarkerObject.size(); }

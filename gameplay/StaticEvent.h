@@ -19,6 +19,7 @@ class StaticEvent {
   /// Returns the token that unsubscribes this handler.
   Token Subscribe(Handler handler) {
     handlers_.push_back({++next_, std::move(handler)});
+    snapshot_.reserve(handlers_.size());  // raising copies the list: room made here, not then
     return next_;
   }
   void Unsubscribe(Token token) {

@@ -1,8 +1,12 @@
 // The heaviest authored level (the most tiles) played headless in the real "Ingame" scene: a
 // scripted finger launches the piece straight up the field whenever it is ready, and every frame
-// is timed. Reports the median and worst frame, and the heap allocations per frame from the first
-// launch on (target 0). With GAMEPLAY_BENCH_SITES=1 it also prints where those allocations come
-// from (the most frequent call stacks).
+// is timed. Reports the median and worst frame, and the heap allocations of every frame after the
+// level's start-up frame (ours through operator new and Bullet's through its own allocator; target
+// 0): per frame on average, the frames with any, the most in one frame, and a line for each frame
+// that allocated. With GAMEPLAY_BENCH_SITES=1 it also prints where those allocations come from
+// (the most frequent call stacks); with GAMEPLAY_BENCH_SITES=steady only those of steady frames,
+// each with its whole stack.
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -45,7 +49,7 @@
 // ---- Allocation counting, and call stacks while asked for -------------------------------------
 
 namespace {
-constexpr int kDepth = 10;
+constexpr int kDepth = 16;
 constexpr size_t kMaxStacks = 20000;
 struct Stack {
   std::array<void*, kDepth> frames;
@@ -56,14 +60,31 @@ size_t gStackCount = 0;
 bool gRecording = false;
 thread_local bool gInHook = false;
 
-void Note() {
-  ++bench::gAllocations;
+long long gBulletAllocations = 0;
+
+void Record() {
   if (!gRecording || gInHook || gStackCount >= kMaxStacks) return;
   gInHook = true;
   Stack& s = gStacks[gStackCount++];
   s.depth = backtrace(s.frames.data(), kDepth);
   gInHook = false;
 }
+void Note() {
+  ++bench::gAllocations;
+  Record();
+}
+
+// Bullet allocates through its own hook, not operator new: its calls are counted apart.
+void* CountedBulletAlloc(size_t size) {
+  ++gBulletAllocations;
+  Record();
+  return std::malloc(size);
+}
+void CountedBulletFree(void* p) { std::free(p); }
+const bool kBulletAllocatorHooked = [] {
+  btAlignedAllocSetCustom(CountedBulletAlloc, CountedBulletFree);
+  return true;
+}();
 }  // namespace
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -101,8 +122,9 @@ std::string Demangle(const char* symbol) {
 }
 
 // Sums the recorded stacks by (the function that allocated, the first game function above it),
-// which is what one would change; the raw stacks are too alike to read.
-void PrintSites(size_t frames) {
+// which is what one would change; the raw stacks are too alike to read. `whole` prints every
+// recorded stack in full as well (for the few of steady frames).
+void PrintSites(size_t frames, bool whole) {
   std::map<std::pair<std::string, std::string>, int> counts;
   for (size_t i = 0; i < gStackCount; ++i) {
     const Stack& stack = gStacks[i];
@@ -110,11 +132,17 @@ void PrintSites(size_t frames) {
     std::string site = "?", game = "(no game frame)";
     for (int k = 2; k < stack.depth; ++k) {  // past Note() and operator new
       const std::string name = Demangle(names[k]);
-      if (site == "?" && name.rfind("std::", 0) != 0 && name.rfind("void std::", 0) != 0) site = name;
+      if (site == "?" && name.rfind("std::", 0) != 0 && name.rfind("void std::", 0) != 0 &&
+          name.find("CountedBulletAlloc") == std::string::npos && name.find("btAlignedAlloc") == std::string::npos)
+        site = name;
       if (name.find("Tarquel::") != std::string::npos) {
         game = name;
         break;
       }
+    }
+    if (whole) {
+      std::printf("\nstack %zu:\n", i);
+      for (int k = 1; k < stack.depth; ++k) std::printf("    %s\n", Demangle(names[k]).c_str());
     }
     std::free(names);
     counts[{site, game}]++;
@@ -225,8 +253,18 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
   const bool sites = std::getenv("GAMEPLAY_BENCH_SITES") != nullptr;
   // "steady": only the sites of frames where no pool grew and no pack came, the ones to remove.
   const bool steadySites = sites && std::string_view(std::getenv("GAMEPLAY_BENCH_SITES")) == "steady";
-  long long allocations = 0, steadyAllocations = 0;
-  int framesWithAllocations = 0;
+  // Ours (operator new) and Bullet's (its allocator hook), counted apart: Bullet's are sized by
+  // the world's reserve, ours by the level's.
+  long long allocations = 0, bulletAllocations = 0, steadyAllocations = 0, steadyBullet = 0;
+  // Each frame that allocated: its number (1 = the first after start-up), its counts, and why it
+  // was not steady.
+  struct FrameCount {
+    int frame;
+    long long ours, bullet;
+    bool grew, packCame;
+  };
+  std::vector<FrameCount> allocating;
+  allocating.reserve(static_cast<size_t>(frames));
   EffectManager& effects = *EffectManager::Instance();
   PoolManager& pools = *PoolManager::Instance();
   // A frame is steady when no pool grew and no pack came in: nothing should be made in it.
@@ -234,9 +272,9 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
   for (auto _ : state) {
     gStackCount = 0;
     gRecording = sites;
-    const long long before = bench::gAllocations;
+    const long long before = bench::gAllocations, bulletBefore = gBulletAllocations;
     for (int i = 0; i < frames; ++i) {
-      const long long frameBefore = bench::gAllocations;
+      const long long frameBefore = bench::gAllocations, frameBulletBefore = gBulletAllocations;
       const size_t stacksBefore = gStackCount;
       const size_t madeBefore = made();
       const int packBefore = IngameManager::Instance()->CurrentDominoTile();
@@ -244,30 +282,53 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
       game->rt->Frame(1.0 / 60);
       const auto t1 = std::chrono::steady_clock::now();
       costs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-      if (bench::gAllocations != frameBefore) ++framesWithAllocations;
       const bool packCame = IngameManager::Instance()->CurrentDominoTile() > packBefore;
-      if (made() == madeBefore && !packCame) {
-        steadyAllocations += bench::gAllocations - frameBefore;
+      const bool grew = made() != madeBefore;
+      const long long ours = bench::gAllocations - frameBefore, bullet = gBulletAllocations - frameBulletBefore;
+      if (ours + bullet > 0) allocating.push_back({i + 1, ours, bullet, grew, packCame});
+      if (!grew && !packCame) {
+        steadyAllocations += ours;
+        steadyBullet += bullet;
       } else if (steadySites) {
         gStackCount = stacksBefore;
       }
     }
     allocations = bench::gAllocations - before;
+    bulletAllocations = gBulletAllocations - bulletBefore;
     gRecording = false;
   }
   std::vector<double> sorted = costs;
   std::sort(sorted.begin(), sorted.end());
   IngameManager& session = *IngameManager::Instance();
+  long long most = 0, mostBullet = 0;
+  int framesOurs = 0, framesBullet = 0;
+  for (const FrameCount& f : allocating) {
+    most = std::max(most, f.ours);
+    mostBullet = std::max(mostBullet, f.bullet);
+    if (f.ours > 0) ++framesOurs;
+    if (f.bullet > 0) ++framesBullet;
+  }
+  const double n = static_cast<double>(costs.size());
   state.counters["level"] = level;
   state.counters["tiles"] = tiles;
   state.counters["launches"] = finger.launches;
   state.counters["packs_cleared"] = session.CurrentSolvedDominoPack();
   state.counters["median_us"] = sorted[sorted.size() / 2];
   state.counters["worst_us"] = sorted.back();
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(costs.size());
-  state.counters["frames_allocating"] = framesWithAllocations;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+  state.counters["frames_allocating"] = framesOurs;
+  state.counters["most_in_frame"] = static_cast<double>(most);
   state.counters["steady_allocs"] = static_cast<double>(steadyAllocations);
-  if (sites) PrintSites(costs.size());
+  state.counters["bullet_allocs_per_frame"] = static_cast<double>(bulletAllocations) / n;
+  state.counters["bullet_frames_allocating"] = framesBullet;
+  state.counters["bullet_most_in_frame"] = static_cast<double>(mostBullet);
+  state.counters["bullet_steady_allocs"] = static_cast<double>(steadyBullet);
+  std::printf("level %d (%d tiles), %d frames: %lld allocations of ours, %lld of Bullet's; frames that allocated:%s\n",
+              level, tiles, frames, allocations, bulletAllocations, allocating.empty() ? " none" : "");
+  for (const FrameCount& f : allocating)
+    std::printf("  frame %4d: ours %4lld, Bullet's %4lld%s%s\n", f.frame, f.ours, f.bullet,
+                f.grew ? "  (a pool grew)" : "", f.packCame ? "  (a pack came)" : "");
+  if (sites) PrintSites(costs.size(), steadySites || std::string_view(std::getenv("GAMEPLAY_BENCH_SITES")) == "all");
   game->rt->eventSource = nullptr;
 }
 // One run of 10 s of play: the first launch within the first second, its pack falling and

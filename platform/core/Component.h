@@ -63,6 +63,10 @@ class Component : public Object {
   void StopAllCoroutines();
 
   virtual std::unique_ptr<Component> Clone() const = 0;
+  /// On each component of a new copy once its fields and references are set, before it wakes (a
+  /// copy made ahead by Runtime::ReserveCopies wakes much later): what depends on the fields alone,
+  /// such as buffers sized by the settings, is made here rather than in play.
+  virtual void OnCopied() {}
   /// What a copy takes from the base: whether the component is enabled.
   void CopyBaseSettings(const Component& other) { enabled_ = other.enabled_; }
   virtual bool HasUpdate() const = 0;

@@ -113,6 +113,19 @@ void Runtime::WakeCopy(GameObject& copy) {
 
 GameObject& Runtime::CopyTree(const GameObject& source, Transform* parent, Scene* scene) {
   Scene& target = parent ? parent->gameObject().scene() : (scene ? *scene : *active_);
+  std::unique_ptr<GameObject> root = TakeReservedCopy(source, target);
+  if (!root) root = CopyDetached(source, target);
+  GameObject& result = *root;
+  if (parent) {
+    result.AttachTo(&parent->gameObject(), std::move(root));
+  } else {
+    target.roots_.push_back(std::move(root));
+  }
+  result.transform().MarkDirty();
+  return result;
+}
+
+std::unique_ptr<GameObject> Runtime::CopyDetached(const GameObject& source, Scene& target) {
   TreeCopy copy;
 
   // Objects first, so that every reference has somewhere to point; then components.
@@ -145,15 +158,43 @@ GameObject& Runtime::CopyTree(const GameObject& source, Transform* parent, Scene
   }
   detail::CurrentCopyContext() = nullptr;
   copy.Resolve();
+  for (const Pair& p : pairs)
+    for (const auto& c : p.to->components_) c->OnCopied();
+  return root;
+}
 
-  GameObject& result = *root;
-  if (parent) {
-    result.AttachTo(&parent->gameObject(), std::move(root));
-  } else {
-    target.roots_.push_back(std::move(root));
+void Runtime::ReserveCopies(const GameObject& source, int count) {
+  if (count <= 0 || !source.IsAlive()) return;
+  Reserved& reserved = reservedCopies_[&source];
+  if (reserved.source.lock() != source.LifeToken()) {
+    reserved.copies.clear();
+    reserved.source = source.LifeToken();
   }
-  result.transform().MarkDirty();
-  return result;
+  reserved.copies.reserve(reserved.copies.size() + static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) reserved.copies.push_back(CopyDetached(source, *active_));
+  // Taken copies join the scene's roots: room for every copy still waiting.
+  size_t waiting = 0;
+  for (const auto& [from, r] : reservedCopies_) waiting += r.copies.size();
+  active_->roots_.reserve(active_->roots_.size() + waiting);
+}
+
+int Runtime::ReservedCopies(const GameObject& source) const {
+  auto it = reservedCopies_.find(&source);
+  if (it == reservedCopies_.end() || it->second.source.lock() != source.LifeToken()) return 0;
+  return static_cast<int>(it->second.copies.size());
+}
+
+std::unique_ptr<GameObject> Runtime::TakeReservedCopy(const GameObject& source, const Scene& target) {
+  if (&target != active_.get() || reservedCopies_.empty()) return nullptr;
+  auto it = reservedCopies_.find(&source);
+  if (it == reservedCopies_.end() || it->second.copies.empty()) return nullptr;
+  if (it->second.source.lock() != source.LifeToken()) {
+    it->second.copies.clear();
+    return nullptr;
+  }
+  std::unique_ptr<GameObject> copy = std::move(it->second.copies.back());
+  it->second.copies.pop_back();
+  return copy;
 }
 
 namespace {
@@ -301,6 +342,7 @@ void Runtime::FixedSteps() {
 
 void Runtime::UnloadActiveScene() {
   if (!active_) return;
+  reservedCopies_.clear();  // never awoken: nothing to call on them
   while (!active_->roots_.empty()) Destroy(*active_->roots_.back());
   FreeGraveyard();
 }

@@ -61,6 +61,15 @@ class Runtime {
   GameObject& Instantiate(const GameObject& source, const Vector3& position, const Quaternion& rotation,
                           Transform* parent = nullptr);
 
+  /// Makes `count` more copies of `source` now and keeps them out of play, never awoken, for the
+  /// active scene: its next Instantiate calls of `source` (as many) take one of them instead of
+  /// copying, so a pool that grows during play finds the memory made when its level started.
+  /// `source` must not change in between (templates do not); unused copies end with the scene.
+  /// Lists that a copy joins when it is enabled (the render lists) are the caller's to reserve.
+  void ReserveCopies(const GameObject& source, int count);
+  /// Copies of `source` made ahead and not yet taken.
+  int ReservedCopies(const GameObject& source) const;
+
   /// Destroys at once: OnDisable and OnDestroy run in this call, children included.
   void Destroy(GameObject& object);
   void Destroy(Component& component);
@@ -108,6 +117,10 @@ class Runtime {
   }
   /// The copied tree attached where it belongs, not yet awoken.
   GameObject& CopyTree(const GameObject& source, Transform* parent, Scene* scene);
+  /// A fresh copy of `source` for `target`, attached nowhere.
+  std::unique_ptr<GameObject> CopyDetached(const GameObject& source, Scene& target);
+  /// A copy made ahead for `target`, or none.
+  std::unique_ptr<GameObject> TakeReservedCopy(const GameObject& source, const Scene& target);
   /// Awakes and enables a copy that is active in its hierarchy.
   void WakeCopy(GameObject& copy);
   void RunStarts();
@@ -129,6 +142,11 @@ class Runtime {
   std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
   std::unordered_map<std::type_index, void*> services_;
+  struct Reserved {
+    std::weak_ptr<char> source;  // the template's life: a new object at its address is another template
+    std::vector<std::unique_ptr<GameObject>> copies;
+  };
+  std::unordered_map<const GameObject*, Reserved> reservedCopies_;  // all for the active scene
   double fixedAccumulator_ = 0;
   int updaterHoles_ = 0;
   bool quit_ = false;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -83,6 +84,34 @@ class [[nodiscard]] Task {
 namespace detail {
 void SuspendTask(TaskRecord* record, std::coroutine_handle<> current, WaitKind kind, double seconds);
 }
+
+namespace detail {
+/// The size of the coroutine frame the pool was last asked for.
+std::size_t& LastTaskFrameSize();
+}  // namespace detail
+
+/// Sums how many tasks of each frame size will run at once, then makes that many frames ready in
+/// the frame pool, so that starting them later (during play) takes nothing from the heap. The sizes
+/// are the compiler's, so they are learnt from a task made and dropped without running.
+class TaskFrameNeeds {
+ public:
+  /// `count` tasks like the one `make()` returns (made here and dropped; its body never runs).
+  template <class Make>
+  void AddLike(std::size_t count, Make&& make) {
+    detail::LastTaskFrameSize() = 0;
+    { Task probe = make(); }
+    Add(detail::LastTaskFrameSize(), count);
+  }
+  /// `count` tasks whose frames are `frameSize` bytes; tasks of the same pool class add up.
+  void Add(std::size_t frameSize, std::size_t count);
+  /// Grows the pool so that each class holds at least its summed count of free frames.
+  void Reserve() const;
+  /// Free frames of the class of `frameSize` now (for tests and figures).
+  static std::size_t FreeFrames(std::size_t frameSize);
+
+ private:
+  std::vector<std::pair<std::size_t, std::size_t>> needs_;  // (pool class, frames)
+};
 
 /// The awaitable behind every wait.
 struct Wait {

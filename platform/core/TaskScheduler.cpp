@@ -29,26 +29,33 @@ struct FreeBlock {
   FreeBlock* next;
 };
 std::array<FreeBlock*, kClasses> gFreeLists{};
+std::array<std::size_t, kClasses> gFreeCounts{};
+std::size_t gLastFrameSize = 0;
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+
+void AddSlab(std::size_t c, std::size_t blocks) {
+  const std::size_t block = (c + 1) * kGranule;
+  auto* slab = static_cast<std::byte*>(::operator new(block * blocks));
+  for (std::size_t i = blocks; i-- > 0;) {
+    auto* b = reinterpret_cast<FreeBlock*>(slab + i * block);
+    b->next = gFreeLists[c];
+    gFreeLists[c] = b;
+  }
+  gFreeCounts[c] += blocks;
+}
 }  // namespace
 
 void* Task::promise_type::operator new(std::size_t size) {
+  gLastFrameSize = size;
   const std::size_t c = ClassOf(size);
   if (c >= kClasses) return ::operator new(size);
-  if (gFreeLists[c] == nullptr) {
-    // A class that runs dry grows by a slab at once: when a chain of tiles topples, each starting
-    // its tasks, the pool reaches the heap once per slab rather than once per task.
-    const std::size_t block = (c + 1) * kGranule;
-    auto* slab = static_cast<std::byte*>(::operator new(block * kSlabBlocks));
-    for (std::size_t i = kSlabBlocks; i-- > 0;) {
-      auto* b = reinterpret_cast<FreeBlock*>(slab + i * block);
-      b->next = gFreeLists[c];
-      gFreeLists[c] = b;
-    }
-  }
+  // A class that runs dry grows by a slab at once: when a chain of tiles topples, each starting
+  // its tasks, the pool reaches the heap once per slab rather than once per task.
+  if (gFreeLists[c] == nullptr) AddSlab(c, kSlabBlocks);
   FreeBlock* block = gFreeLists[c];
   gFreeLists[c] = block->next;
+  --gFreeCounts[c];
   return block;
 }
 
@@ -61,6 +68,34 @@ void Task::promise_type::operator delete(void* p, std::size_t size) noexcept {
   auto* block = static_cast<FreeBlock*>(p);
   block->next = gFreeLists[c];
   gFreeLists[c] = block;
+  ++gFreeCounts[c];
+}
+
+namespace detail {
+std::size_t& LastTaskFrameSize() { return gLastFrameSize; }
+}  // namespace detail
+
+void TaskFrameNeeds::Add(std::size_t frameSize, std::size_t count) {
+  if (frameSize == 0 || count == 0) return;
+  const std::size_t c = ClassOf(frameSize);
+  if (c >= kClasses) return;  // a large frame always comes from the heap
+  for (auto& need : needs_)
+    if (need.first == c) {
+      need.second += count;
+      return;
+    }
+  needs_.push_back({c, count});
+}
+
+void TaskFrameNeeds::Reserve() const {
+  // One slab per short class, of what is missing, so that the pool holds the summed count free.
+  for (const auto& [c, count] : needs_)
+    if (gFreeCounts[c] < count) AddSlab(c, count - gFreeCounts[c]);
+}
+
+std::size_t TaskFrameNeeds::FreeFrames(std::size_t frameSize) {
+  const std::size_t c = ClassOf(frameSize);
+  return c < kClasses ? gFreeCounts[c] : 0;
 }
 
 void Task::promise_type::unhandled_exception() {

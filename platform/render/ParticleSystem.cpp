@@ -30,6 +30,11 @@ void ParticleSystem::Play() {
   simulation_.Play();
 }
 
+void ParticleSystem::OnCopied() {
+  simulation_.SetDef(settings_);
+  configured_ = true;
+}
+
 void ParticleSystem::OnEnable() {
   world_ = &RenderWorld::Of(runtime());
   world_->Add(*this);

@@ -27,6 +27,8 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   void SetSettings(ParticleSystemDef settings);
   const ParticleSimulation& simulation() const { return simulation_; }
 
+  /// A copy has its settings whole: its simulation is set up now, not at its first play.
+  void OnCopied() override;
   void OnEnable() override;
   /// Deactivation ends the effect: its particles vanish with the object.
   void OnDisable() override;

@@ -38,6 +38,13 @@ class RenderWorld final : public SceneExtension {
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
 
+  /// Room for `renderers` and `particles` more than are enabled now, so that enabling that many
+  /// later (pooled copies taken in play) does not grow the lists.
+  void ReserveMore(std::size_t renderers, std::size_t particles) {
+    renderers_.reserve(renderers_.size() + renderers);
+    particles_.reserve(particles_.size() + particles);
+  }
+
   // Components add themselves when enabled and leave when disabled.
   void Add(MeshRenderer& r) { Insert(renderers_, r); }
   void Remove(MeshRenderer& r) { Erase(renderers_, r); }
