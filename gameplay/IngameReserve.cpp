@@ -8,6 +8,8 @@
 #include "gameplay/IngameManager.h"
 #include "gameplay/PlayerController.h"
 #include "platform/core/Task.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderWorld.h"
 
 namespace Tarquel {
@@ -44,6 +46,8 @@ void IngameManager::ReserveForPlay() {
   tasks.AddLike(1, [this] { return CRWaitAndCallCompleteLevel(); });
   tasks.AddLike(2, [this] { return CRStopBGMusic(0); });
   tasks.Reserve();
+  // Every tile of a pack changes mode when it falls, and coins and obstacles sit in the world too.
+  scene().Extension<platform::PhysicsScene>().world().ReserveForPlay(mostObjects);
 }
 
 }  // namespace Tarquel

@@ -6,7 +6,6 @@
 // that allocated. With GAMEPLAY_BENCH_SITES=1 it also prints where those allocations come from
 // (the most frequent call stacks); with GAMEPLAY_BENCH_SITES=steady only those of steady frames,
 // each with its whole stack.
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -40,6 +39,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Random.h"
+#include "platform/physics/BulletHeap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/PreferenceStore.h"
@@ -60,8 +60,6 @@ size_t gStackCount = 0;
 bool gRecording = false;
 thread_local bool gInHook = false;
 
-long long gBulletAllocations = 0;
-
 void Record() {
   if (!gRecording || gInHook || gStackCount >= kMaxStacks) return;
   gInHook = true;
@@ -74,15 +72,11 @@ void Note() {
   Record();
 }
 
-// Bullet allocates through its own hook, not operator new: its calls are counted apart.
-void* CountedBulletAlloc(size_t size) {
-  ++gBulletAllocations;
-  Record();
-  return std::malloc(size);
-}
-void CountedBulletFree(void* p) { std::free(p); }
-const bool kBulletAllocatorHooked = [] {
-  btAlignedAllocSetCustom(CountedBulletAlloc, CountedBulletFree);
+// Bullet allocates through its own hook, served by the physics module's kept blocks: what of it
+// reaches the system heap is counted there, apart from ours.
+long long BulletAllocations() { return platform::GetBulletHeapStats().systemAllocations; }
+const bool kBulletSitesRecorded = [] {
+  platform::SetBulletHeapObserver([](std::size_t) { Record(); });
   return true;
 }();
 }  // namespace
@@ -132,8 +126,9 @@ void PrintSites(size_t frames, bool whole) {
     std::string site = "?", game = "(no game frame)";
     for (int k = 2; k < stack.depth; ++k) {  // past Note() and operator new
       const std::string name = Demangle(names[k]);
+      // Past the standard library's frames and unnamed ones (the allocators' own).
       if (site == "?" && name.rfind("std::", 0) != 0 && name.rfind("void std::", 0) != 0 &&
-          name.find("CountedBulletAlloc") == std::string::npos && name.find("btAlignedAlloc") == std::string::npos)
+          name.find("(+0x") == std::string::npos)
         site = name;
       if (name.find("Tarquel::") != std::string::npos) {
         game = name;
@@ -272,9 +267,9 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
   for (auto _ : state) {
     gStackCount = 0;
     gRecording = sites;
-    const long long before = bench::gAllocations, bulletBefore = gBulletAllocations;
+    const long long before = bench::gAllocations, bulletBefore = BulletAllocations();
     for (int i = 0; i < frames; ++i) {
-      const long long frameBefore = bench::gAllocations, frameBulletBefore = gBulletAllocations;
+      const long long frameBefore = bench::gAllocations, frameBulletBefore = BulletAllocations();
       const size_t stacksBefore = gStackCount;
       const size_t madeBefore = made();
       const int packBefore = IngameManager::Instance()->CurrentDominoTile();
@@ -284,7 +279,7 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
       costs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
       const bool packCame = IngameManager::Instance()->CurrentDominoTile() > packBefore;
       const bool grew = made() != madeBefore;
-      const long long ours = bench::gAllocations - frameBefore, bullet = gBulletAllocations - frameBulletBefore;
+      const long long ours = bench::gAllocations - frameBefore, bullet = BulletAllocations() - frameBulletBefore;
       if (ours + bullet > 0) allocating.push_back({i + 1, ours, bullet, grew, packCame});
       if (!grew && !packCame) {
         steadyAllocations += ours;
@@ -294,7 +289,7 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
       }
     }
     allocations = bench::gAllocations - before;
-    bulletAllocations = gBulletAllocations - bulletBefore;
+    bulletAllocations = BulletAllocations() - bulletBefore;
     gRecording = false;
   }
   std::vector<double> sorted = costs;

@@ -7,8 +7,9 @@
 // BM_StandingStep: a step with nothing moving, the cost of the standing tiles alone.
 // Figures: time per step; "awake" = bodies Bullet simulated in the measured steps (mean);
 // "new_per_step" = operator new calls per measured step (our layer and the chain's own code);
-// "bullet_allocs_per_step" = calls to Bullet's allocator per measured step (its broadphase makes
-// a proxy and tree nodes whenever a body is re-inserted or comes to rest);
+// "bullet_allocs_per_step" = Bullet's allocations per measured step that reached the system heap
+// (its broadphase makes a proxy and tree nodes whenever a body is re-inserted or comes to rest;
+// the physics module keeps freed blocks for reuse);
 // "setup_ms" = building the scene once.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -23,6 +24,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletHeap.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -40,17 +42,9 @@ constexpr float kFriction = 0.6f;
 constexpr int kWarmSteps = 60;
 constexpr int kMeasuredSteps = 60;
 
-// Bullet allocates through its own hook, not operator new; count those calls apart.
-long long gBulletAllocations = 0;
-void* CountedAlloc(size_t size) {
-  ++gBulletAllocations;
-  return std::malloc(size);
-}
-void CountedFree(void* p) { std::free(p); }
-const bool kBulletAllocatorHooked = [] {
-  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
-  return true;
-}();
+// Bullet allocates through its own hook, served by the physics module's kept blocks; what of it
+// reaches the system heap is counted there, apart from operator new.
+long long BulletAllocations() { return platform::GetBulletHeapStats().systemAllocations; }
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -366,7 +360,7 @@ void BM_ChainFrontStep(benchmark::State& state) {
   for (auto _ : state) {
     chain.Start();
     for (int i = 0; i < kWarmSteps; ++i) chain.Step();
-    const long long newsBefore = bench::gAllocations, bulletBefore = gBulletAllocations;
+    const long long newsBefore = bench::gAllocations, bulletBefore = BulletAllocations();
     const auto t0 = Clock::now();
     auto last = t0;
     for (int i = 0; i < kMeasuredSteps; ++i) {
@@ -377,7 +371,7 @@ void BM_ChainFrontStep(benchmark::State& state) {
     }
     const auto t1 = Clock::now();
     news += bench::gAllocations - newsBefore;
-    bulletAllocations += gBulletAllocations - bulletBefore;
+    bulletAllocations += BulletAllocations() - bulletBefore;
     state.SetIterationTime(Seconds(t0, t1) / kMeasuredSteps);
     awake += chain.Awake();
     chain.Reset();

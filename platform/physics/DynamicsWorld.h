@@ -23,6 +23,11 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
   void updateAabbs() override;
   int NonStaticBodyCount() const { return m_nonStaticRigidBodies.size(); }
+  /// Room in the world's lists for `bodies` more dynamic bodies than it holds.
+  void ReserveBodies(int bodies) {
+    m_nonStaticRigidBodies.reserve(m_nonStaticRigidBodies.size() + bodies);
+    m_collisionObjects.reserve(m_collisionObjects.size() + bodies);
+  }
 
  protected:
   void saveKinematicState(btScalar timeStep) override;

@@ -1,8 +1,10 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -440,6 +442,28 @@ bool PhysicsWorld::IsSleeping(BodyId id) const {
   // rest of its island (see the class comment).
   const int state = body.rigid->getActivationState();
   return state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION;
+}
+
+void PhysicsWorld::ReserveForPlay(int bodies) {
+  if (bodies <= 0) return;
+  // Bullet's aligned allocation asks its hook for the size plus a pointer and the alignment's slack.
+  constexpr std::size_t kAlignedExtra = sizeof(void*) + 15;
+  const std::size_t proxy = sizeof(btDbvtProxy) + kAlignedExtra, node = sizeof(btDbvtNode) + kAlignedExtra;
+  const auto n = static_cast<std::size_t>(bodies);
+  // A re-inserted proxy takes a leaf and an inner node of the tree.
+  ReserveBulletBlocks(node, 2 * n);
+  ReserveBulletBlocks(proxy, n + (SameBulletBlockClass(proxy, node) ? 2 * n : 0));
+  // A fallen tile rests on the floor and against a neighbour: a few manifolds, about six contact
+  // points in all (the heaviest level's larger pack peaks at 256 points for its 44 bodies).
+  Impl& m = *impl_;
+  m.world.ReserveBodies(bodies);
+  m.dispatcher.Reserve(m.dispatcher.getNumManifolds() + 4 * bodies);
+  m.solver.Reserve(m.world.NonStaticBodyCount() + bodies, 6 * bodies);
+  m.world.getSimulationIslandManager()->getUnionFind().allocate(m.world.getNumCollisionObjects() + bodies);
+  // The trees' traversal stacks grow with their depth, which follows the logarithm of their leaves.
+  const int depth = 128 * (1 + std::bit_width(static_cast<unsigned>(m.world.getNumCollisionObjects() + bodies)));
+  for (btDbvt& tree : m.broadphase.m_sets) tree.m_stkStack.reserve(depth);
+  for (int i = 0; i < m.broadphase.m_rayTestStacks.size(); ++i) m.broadphase.m_rayTestStacks[i].reserve(depth);
 }
 
 void PhysicsWorld::Step() {

@@ -103,6 +103,10 @@ class PhysicsWorld {
   /// Exactly one step of kFixedStep seconds. Afterwards TriggerEntries() lists who entered which
   /// trigger volume in this step.
   void Step();
+  /// Makes ready, before play, what `bodies` bodies leaving and re-entering the world (a change of
+  /// mode) or coming to rest make in Bullet's broadphase, a proxy and tree nodes each, so that
+  /// those steps take nothing from the heap.
+  void ReserveForPlay(int bodies);
   /// Entries of the last step, each pair once per entry, ordered by trigger then other body. Valid
   /// until the next Step(); a handler that destroys a body leaves later entries naming it invalid.
   std::span<const TriggerEntry> TriggerEntries() const { return entries_; }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/BulletHeap.h"
 #include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -58,6 +59,24 @@ struct PairFilter final : btOverlapFilterCallback {
   }
 };
 
+/// Bullet's solver, whose pools otherwise grow in the step that meets each new largest pile of
+/// contacts; a level gives them room for its own before play.
+struct ReservingSolver final : btSequentialImpulseConstraintSolver {
+  void Reserve(int bodies, int contacts) {
+    m_tmpSolverBodyPool.reserve(bodies + 1);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(contacts);  // one friction direction per contact
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(contacts);
+  }
+};
+
+/// Bullet's dispatcher, with room made ahead in its list of contact manifolds.
+struct ReservingDispatcher final : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  void Reserve(int manifolds) { m_manifoldsPtr.reserve(manifolds); }
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(const Settings& s);
   // Bullet reserves its contact pools whole when a world is made (4,096 manifolds and as many pair
@@ -72,11 +91,14 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   Settings settings;
+  struct HeapInstalled {
+    HeapInstalled() { InstallBulletHeap(); }
+  } heapInstalled;  // before any Bullet object of the world
   // Declaration order is destruction order reversed: the world goes before what it points at.
   btDefaultCollisionConfiguration configuration{PoolSizes()};
-  btCollisionDispatcher dispatcher{&configuration};
+  ReservingDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ReservingSolver solver;
   PairFilter pairFilter;
   std::vector<btRigidBody*> movingKinematics;  // read by DynamicsWorld in the step
   std::vector<uint32_t> movingIndices;         // slot of each entry of movingKinematics

@@ -77,4 +77,46 @@ TEST_F(CopyTest, InactiveChildrenStayInactiveInTheCopy) {
   EXPECT_EQ(l.awakeCount, 0);
 }
 
+TEST_F(CopyTest, CopiesMadeAheadStayOutOfPlayUntilInstantiateTakesThemAndWakeAsFreshCopies) {
+  GameObject& outside = rt.activeScene().CreateObject("outside");
+  GameObject& tmpl = rt.templates().CreateObject("effect");
+  GameObject& part = rt.templates().CreateObject("part", &tmpl);
+  tmpl.AddComponent<Recorder>(&journal, "e");
+  auto& link = tmpl.AddComponent<Linker>();
+  link.target = &part;
+  link.outside = &outside;
+  const size_t roots = rt.activeScene().roots().size();
+
+  rt.ReserveCopies(tmpl, 2);
+  EXPECT_EQ(rt.ReservedCopies(tmpl), 2);
+  rt.Frame(kFrame);
+  EXPECT_TRUE(journal.empty()) << "a copy made ahead is neither awoken nor updated";
+  EXPECT_EQ(rt.activeScene().roots().size(), roots) << "nor in the scene";
+
+  GameObject& a = rt.Instantiate(tmpl, Vector3(4, 0, 0), Quaternion(1, 0, 0, 0));
+  EXPECT_EQ(rt.ReservedCopies(tmpl), 1);
+  EXPECT_EQ(journal, (Journal{"e.Awake", "e.OnEnable"}));
+  EXPECT_EQ(a.transform().position(), Vector3(4, 0, 0));
+  auto* copied = a.GetComponent<Linker>();
+  EXPECT_EQ(copied->target.get(), a.Find("part"));
+  EXPECT_EQ(copied->outside.get(), &outside);
+  EXPECT_EQ(copied->awakeCount, 1);
+  GameObject& b = rt.Instantiate(tmpl);
+  GameObject& c = rt.Instantiate(tmpl);
+  EXPECT_NE(&a, &b);
+  EXPECT_NE(&b, &c);
+  EXPECT_EQ(rt.ReservedCopies(tmpl), 0) << "past the reserve a copy is made as usual";
+  EXPECT_EQ(rt.activeScene().roots().size(), roots + 3);
+}
+
+TEST_F(CopyTest, CopiesMadeAheadServeOnlyTheTemplateTheyWereMadeFrom) {
+  GameObject& first = rt.templates().CreateObject("first");
+  rt.ReserveCopies(first, 1);
+  rt.Destroy(first);
+  rt.Frame(kFrame);  // freed: a new template may take its address
+  GameObject& second = rt.templates().CreateObject("second");
+  EXPECT_EQ(rt.ReservedCopies(second), 0);
+  EXPECT_EQ(rt.Instantiate(second).name(), "second");
+}
+
 }  // namespace

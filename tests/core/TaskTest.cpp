@@ -187,4 +187,22 @@ TEST_F(TaskTest, TasksResumeInTheOrderTheyBeganWaiting) {
   EXPECT_EQ(resumed, (Journal{"second", "first", "third"}));
 }
 
+TEST_F(TaskTest, FramesReservedByNeedServeThatManyTasksAtOnceWithoutGrowingThePool) {
+  int steps = 0;
+  TaskFrameNeeds needs;
+  needs.AddLike(100, [&] { return Forever(steps); });
+  needs.AddLike(50, [&] { return Forever(steps); });  // frames of one size add up
+  EXPECT_EQ(steps, 0) << "the probes never run";
+  needs.Reserve();
+  detail::LastTaskFrameSize() = 0;
+  { Task probe = Forever(steps); }
+  const std::size_t size = detail::LastTaskFrameSize();
+  ASSERT_GT(size, 0u);
+  const std::size_t free = TaskFrameNeeds::FreeFrames(size);
+  ASSERT_GE(free, 150u);
+  for (int i = 0; i < 150; ++i) owner->StartCoroutine(Forever(steps));
+  EXPECT_EQ(steps, 150);
+  EXPECT_EQ(TaskFrameNeeds::FreeFrames(size), free - 150) << "every frame came from the reserve";
+}
+
 }  // namespace

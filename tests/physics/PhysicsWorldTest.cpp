@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/BulletHeap.h"
 #include "platform/physics/LayerMask.h"
 #include "tests/physics/TileScene.h"
 
@@ -438,4 +439,27 @@ TEST(LayerMask, EachRuntimeNamesItsOwnLayers) {
 }
 
 }  // namespace
+// Every change of mode takes a body out of Bullet's broadphase and puts it back, which frees its
+// proxy and tree nodes and makes new ones: the kept blocks serve that churn once they exist, and a
+// reserve made before play has them ready.
+TEST(PhysicsWorldHeapTest, ModeChangesAfterTheReserveTakeNothingFromTheSystemHeap) {
+  PhysicsWorld world;
+  AddFloor(world);
+  const std::vector<BodyId> tiles = AddTileRow(world, 20, true);
+  world.Step();
+  const auto cycle = [&] {
+    for (BodyId tile : tiles) world.SetMode(tile, false, false);
+    world.Step();
+    for (BodyId tile : tiles) world.SetMode(tile, true, true);
+    world.Step();
+  };
+  cycle();  // the world's own lists reach their length once
+  world.ReserveForPlay(20);
+  const platform::BulletHeapStats before = platform::GetBulletHeapStats();
+  for (int i = 0; i < 3; ++i) cycle();
+  const platform::BulletHeapStats after = platform::GetBulletHeapStats();
+  EXPECT_GT(after.requests, before.requests) << "Bullet asked for its proxies and nodes again";
+  EXPECT_EQ(after.systemAllocations, before.systemAllocations);
+}
+
 }  // namespace physics_test
