@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderWorld.h"
+#include "services/ServicesManager.h"
 
 namespace Tarquel {
 
@@ -45,6 +46,7 @@ void IngameManager::ReserveForPlay() {
   tasks.AddLike(2, [this] { return CRCheckingDominoFallCount(); });
   tasks.AddLike(1, [this] { return CRWaitAndCallCompleteLevel(); });
   tasks.AddLike(2, [this] { return CRStopBGMusic(0); });
+  if (ServicesManager* hub = ServicesManager::Instance()) hub->ShareManager().AddTaskNeeds(tasks);
   tasks.Reserve();
   // Every tile of a pack changes mode when it falls, and coins and obstacles sit in the world too.
   scene().Extension<platform::PhysicsScene>().world().ReserveForPlay(mostObjects);

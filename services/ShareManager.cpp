@@ -54,6 +54,10 @@ void ApplyShareSettings(ShareManager& share, const nlohmann::json& settings) {
 
 void ShareManager::CreateScreenshot() { StartCoroutine(CRTakeScreenshot()); }
 
+void ShareManager::AddTaskNeeds(platform::TaskFrameNeeds& tasks) {
+  tasks.AddLike(1, [this] { return CRTakeScreenshot(); });
+}
+
 platform::Task ShareManager::CRTakeScreenshot() {
   co_await platform::WaitForEndOfFrame();
   const platform::Window* window = runtime().Get<platform::Window>();

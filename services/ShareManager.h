@@ -37,6 +37,8 @@ class ShareManager : public platform::ComponentT<ShareManager> {
 
   /// Captures the finished frame at its end and writes it as PNG into the data folder.
   void CreateScreenshot();
+  /// The frame of that capture's task, for a level's reserve (a run's end takes the picture).
+  void AddTaskNeeds(platform::TaskFrameNeeds& tasks);
   void NativeShare();
   void TwitterShare();
   void FacebookShare();

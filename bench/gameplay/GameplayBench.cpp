@@ -5,7 +5,7 @@
 // 0): per frame on average, the frames with any, the most in one frame, and a line for each frame
 // that allocated. With GAMEPLAY_BENCH_SITES=1 it also prints where those allocations come from
 // (the most frequent call stacks); with GAMEPLAY_BENCH_SITES=steady only those of steady frames,
-// each with its whole stack.
+// each with its whole stack; with =all every stack in full. A generated level is played as well.
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -236,10 +236,15 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
     return;
   }
   int tiles = 0;
-  const int level = game->HeaviestLevel(&tiles);
+  const int level = state.range(1) != 0 ? static_cast<int>(state.range(1)) : game->HeaviestLevel(&tiles);
   game->rt->StartScene("Ingame");
   IngameManager::Instance()->testingLevel = level;
   game->rt->Frame(1.0 / 60);  // start-up: the level is built and its first pack set up
+  if (state.range(1) != 0) {  // a generated level: its tiles are known once its packs are copied
+    std::vector<DominoTileController*> found;
+    for (const auto& root : game->rt->activeScene().roots()) root->GetComponentsInChildren(found, true);
+    tiles = static_cast<int>(found.size());
+  }
 
   Finger finger;
   game->rt->eventSource = [&finger](platform::Runtime& rt) { finger.Feed(rt); };
@@ -327,8 +332,9 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
   game->rt->eventSource = nullptr;
 }
 // One run of 10 s of play: the first launch within the first second, its pack falling and
-// vanishing, the next pack and a second launch.
-BENCHMARK(BM_HeaviestLevelPlayed)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
+// vanishing, the next pack and a second launch. Second argument: the level, 0 for the heaviest
+// authored one; 100 is generated (five packs of proven variations).
+BENCHMARK(BM_HeaviestLevelPlayed)->Args({600, 0})->Args({600, 100})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
