@@ -21,7 +21,7 @@ namespace platform::ui {
 
 namespace {
 
-constexpr int kMaxQuads = 16384;
+constexpr int kMaxQuads = 4096;  // a fuller batch is drawn and the next one started
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 aPosUv;
