@@ -159,6 +159,8 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, con
   if (auto baked = BakeFontsCached(std::span<Font* const>(fonts, count), atlas, glyphCache); !baked)
     return baked.error();
   if (Status s = icons.Bake(atlas, r->icons_); !s) return s.error();
+  for (auto& f : r->fonts_)
+    if (f) f->KeepMetricsOnly();
   // Only the rows in use go to the driver: the packer fills from the top, and the blank rest would
   // be held for nothing. Texel positions stay as packed, so the uv scale is the uploaded height.
   r->atlasWidth_ = atlas.width();
