@@ -239,7 +239,10 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
   const int level = state.range(1) != 0 ? static_cast<int>(state.range(1)) : game->HeaviestLevel(&tiles);
   game->rt->StartScene("Ingame");
   IngameManager::Instance()->testingLevel = level;
+  const auto startBegin = std::chrono::steady_clock::now();
   game->rt->Frame(1.0 / 60);  // start-up: the level is built and its first pack set up
+  const double startMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startBegin).count();
   if (state.range(1) != 0) {  // a generated level: its tiles are known once its packs are copied
     std::vector<DominoTileController*> found;
     for (const auto& root : game->rt->activeScene().roots()) root->GetComponentsInChildren(found, true);
@@ -313,6 +316,7 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
   state.counters["tiles"] = tiles;
   state.counters["launches"] = finger.launches;
   state.counters["packs_cleared"] = session.CurrentSolvedDominoPack();
+  state.counters["start_ms"] = startMs;  // the level's start-up frame: its packs copied, its reserve made
   state.counters["median_us"] = sorted[sorted.size() / 2];
   state.counters["worst_us"] = sorted.back();
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;

@@ -13,10 +13,10 @@ namespace {
 // Each block starts with a header naming its class, so that a free (which Bullet makes without a
 // size) finds its list. 16 bytes keep the payload as aligned as malloc's.
 constexpr std::size_t kHeader = 16;
-constexpr std::size_t kGranule = 32;
-constexpr std::size_t kSmallClasses = 32;  // 32 .. 1,024 bytes in steps of 32
-constexpr std::size_t kLargeClasses = 8;   // then powers of two up to 256 KiB
-constexpr std::size_t kClasses = kSmallClasses + kLargeClasses;
+// Only small blocks are kept: the broadphase's proxies and tree nodes, which churn. Bodies, shapes
+// and arrays go to the system heap as before.
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kClasses = 16;  // 16 .. 256 bytes in steps of 16
 constexpr uint32_t kUnpooled = 0xffffffffu;
 
 struct FreeBlock {
@@ -34,17 +34,9 @@ void* FromSystem(std::size_t bytes) {
 }
 bool gInstalled = false;
 
-std::size_t ClassOf(std::size_t bytes) {
-  if (bytes <= kGranule * kSmallClasses) return bytes == 0 ? 0 : (bytes - 1) / kGranule;
-  std::size_t size = kGranule * kSmallClasses * 2;
-  for (std::size_t c = kSmallClasses; c < kClasses; ++c, size *= 2)
-    if (bytes <= size) return c;
-  return kClasses;
-}
+std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kGranule; }
 
-std::size_t SizeOf(std::size_t c) {
-  return c < kSmallClasses ? (c + 1) * kGranule : (kGranule * kSmallClasses) << (c - kSmallClasses + 1);
-}
+std::size_t SizeOf(std::size_t c) { return (c + 1) * kGranule; }
 
 void* Carry(void* block, uint32_t c) {
   *static_cast<uint32_t*>(block) = c;
@@ -98,6 +90,16 @@ void ReserveBulletBlocks(std::size_t bytes, std::size_t count) {
     free->next = gFree[c];
     gFree[c] = free;
     ++gFreeCount[c];
+  }
+}
+
+void TrimBulletHeap() {
+  for (std::size_t c = 0; c < kClasses; ++c) {
+    while (FreeBlock* block = gFree[c]) {
+      gFree[c] = block->next;
+      std::free(block);
+    }
+    gFreeCount[c] = 0;
   }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// Bullet's own allocations (broadphase proxies and tree nodes, its growing arrays) served from size
-// classes that keep freed blocks for reuse. Bullet's broadphase frees a body's proxy and nodes when
+// Bullet's small allocations (broadphase proxies and tree nodes) served from size classes that keep
+// freed blocks for reuse; larger ones go to the system heap. Bullet's broadphase frees a body's proxy and nodes when
 // the body leaves the world and makes new ones when it comes back, which a tile does at every
 // change of mode; with the blocks kept, that churn reaches the system heap only while a class
 // grows, and a level can make its blocks ready when it starts.
 //
 // Bullet offers only a process-wide allocator hook, so this is process-wide too (as the task frame
-// pool is); like the rest of the engine it is single-threaded. Blocks are never given back.
+// pool is); like the rest of the engine it is single-threaded. Kept blocks go back to the system
+// when a world ends: handed out again in the order they were freed, the blocks of an ended world
+// scattered the next large world over memory and slowed its building by half.
 #include <cstddef>
 
 namespace platform {
@@ -20,6 +22,8 @@ struct BulletHeapStats {
 void InstallBulletHeap();
 /// Makes `count` blocks ready for Bullet allocations of `bytes` each (as Bullet asks for them).
 void ReserveBulletBlocks(std::size_t bytes, std::size_t count);
+/// Gives every kept free block back to the system (a world has ended; blocks in use stay).
+void TrimBulletHeap();
 /// Free kept blocks of the class that serves `bytes`.
 std::size_t FreeBulletBlocks(std::size_t bytes);
 BulletHeapStats GetBulletHeapStats();

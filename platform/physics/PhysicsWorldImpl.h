@@ -93,7 +93,8 @@ struct PhysicsWorld::Impl {
   Settings settings;
   struct HeapInstalled {
     HeapInstalled() { InstallBulletHeap(); }
-  } heapInstalled;  // before any Bullet object of the world
+    ~HeapInstalled() { TrimBulletHeap(); }
+  } heapInstalled;  // made before and ended after every Bullet object of the world
   // Declaration order is destruction order reversed: the world goes before what it points at.
   btDefaultCollisionConfiguration configuration{PoolSizes()};
   ReservingDispatcher dispatcher{&configuration};
