@@ -7,8 +7,8 @@
 //
 // Bullet offers only a process-wide allocator hook, so this is process-wide too (as the task frame
 // pool is); like the rest of the engine it is single-threaded. Kept blocks go back to the system
-// when a world ends: handed out again in the order they were freed, the blocks of an ended world
-// scattered the next large world over memory and slowed its building by half.
+// when a world ends and none is in use: handed out again in the order they were freed, the blocks
+// of an ended world scattered the next large world over memory and slowed its building by half.
 #include <cstddef>
 
 namespace platform {
@@ -22,7 +22,7 @@ struct BulletHeapStats {
 void InstallBulletHeap();
 /// Makes `count` blocks ready for Bullet allocations of `bytes` each (as Bullet asks for them).
 void ReserveBulletBlocks(std::size_t bytes, std::size_t count);
-/// Gives every kept free block back to the system (a world has ended; blocks in use stay).
+/// Gives the kept blocks back to the system when none is in use (a world has ended).
 void TrimBulletHeap();
 /// Free kept blocks of the class that serves `bytes`.
 std::size_t FreeBulletBlocks(std::size_t bytes);
