@@ -5,16 +5,19 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x2400x24" dominoes_contrast --level 1 --theme GREEN --pose aim
 //       [--screen WxH] [--frames N] [--script FILE] [--shot FILE] [--colour-safe] [--strict] [--quiet]
-//       [--no-measure]
+//       [--no-measure] [--scene NAME] [--pref KEY=VALUE]...
 //
 // Poses: "aim" holds a drag (the dots show), "topple" launches and stops while tiles fall, "win"
 // plays level 1's two launches to the end (--side moves the finger aside, in pixels of a 540-wide
-// screen); or any --script of the game's own format with --frames.
+// screen); or any --script of the game's own format with --frames. --scene starts another scene
+// than "Ingame" (its screens are reached by the script's clicks); --pref stores a value first, as the
+// game's --set-pref does (an integer when it parses as one).
 // It prints one line per object and the lowest figure per kind; with --strict the exit code is 1
 // when a gameplay object is below 3:1 or a text below 4.5:1. --no-measure only writes the --shot.
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -67,6 +70,8 @@ struct Args {
   bool strict = false;
   bool quiet = false;
   bool measure = true;
+  std::string scene = "Ingame";
+  std::vector<std::pair<std::string, std::string>> prefs;
 };
 
 // One measured thing: how to hide it and how to paint it a flat colour (none: as authored).
@@ -82,7 +87,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: dominoes_contrast [--level N] [--theme GREEN|BLUE|GRAY|YELLOW|RED] [--screen WxH]\n"
                "         [--pose aim|topple|win] [--side PIXELS] [--script FILE --frames N] [--shot FILE] [--colour-safe]\n"
-               "         [--strict] [--quiet] [--no-measure]\n");
+               "         [--strict] [--quiet] [--no-measure] [--scene NAME] [--pref KEY=VALUE]...\n");
   return 2;
 }
 
@@ -211,6 +216,13 @@ int main(int argc, char** argv) {
     else if (arg == "--strict") a.strict = true;
     else if (arg == "--quiet") a.quiet = true;
     else if (arg == "--no-measure") a.measure = false;
+    else if (arg == "--scene") a.scene = next();
+    else if (arg == "--pref") {
+      const std::string kv = next();
+      const auto eq = kv.find('=');
+      if (eq == std::string::npos || eq == 0) return Usage();
+      a.prefs.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    }
     else return Usage();
   }
   const auto theme = Theme(a.theme);
@@ -257,6 +269,14 @@ int main(int argc, char** argv) {
   host.store().SetInt("TARQUEL_SAVED_LEVEL", a.level);
   host.store().SetInt("ADS_CONSENT_ANSWERED", 1);
   if (a.colourSafe) host.store().SetInt(Tarquel::PlayerOptions::COLOUR_SAFE_TILES_PPK, 1);
+  for (const auto& [key, value] : a.prefs) {
+    char* end = nullptr;
+    const long long n = std::strtoll(value.c_str(), &end, 10);
+    if (!value.empty() && end != nullptr && *end == '\0' && n >= INT_MIN && n <= INT_MAX)
+      host.store().SetInt(key, static_cast<int>(n));
+    else
+      host.store().SetString(key, value);
+  }
   Tarquel::IngameManager::SetEnvironmentType(*theme);
 
   platform::WindowDef wdef;
@@ -289,7 +309,7 @@ int main(int argc, char** argv) {
   };
   app::ScriptPlayer script(std::move(events), [&ui](std::string_view name) { return ui.Click(name); });
   runtime.eventSource = [&script](platform::Runtime& rt) { script.Feed(rt); };
-  runtime.StartScene("Ingame");
+  runtime.StartScene(a.scene);
   for (int f = 0; f < frames && !runtime.quitRequested(); ++f) {
     runtime.Frame(kStep);
     win.Present();
@@ -343,8 +363,8 @@ int main(int argc, char** argv) {
     if (!fresh && f.ratio < it->second.first) it->second = {f.ratio, t.name};
     below = below || f.ratio < (t.text ? kTextTarget : kObjectTarget);
   }
-  std::printf("lowest (level %d, %s, %s, %dx%d):\n", a.level, a.theme.c_str(), a.script.empty() ? a.pose.c_str() : "script",
-              size.x, size.y);
+  std::printf("lowest (%s, level %d, %s, %s, %dx%d):\n", a.scene.c_str(), a.level, a.theme.c_str(),
+              a.script.empty() ? a.pose.c_str() : "script", size.x, size.y);
   for (const auto& [kind, low] : lowest)
     std::printf("  %-14s %5.2f  %s%s\n", kind.c_str(), low.first, low.second.c_str(),
                 low.first < (kind == "text" ? kTextTarget : kObjectTarget) ? "  BELOW TARGET" : "");
