@@ -39,6 +39,8 @@ class CharacterPictures {
                   const std::vector<platform::Ref<Tarquel::CharacterController>>& characters, platform::Status& status);
   /// Frees the pictures while the context is current; the names stay, undrawn.
   void Release(platform::ui::UiSystem& ui);
+  /// Whether any picture is drawn and held.
+  bool holdsAny() const { return !targets_.empty(); }
 
  private:
   std::vector<std::unique_ptr<platform::RenderTarget>> targets_;

@@ -93,20 +93,27 @@ int RunInWindow(Host& host, const std::string& start, const Options& options, Sc
   platform::ui::UiSystem& ui = host.ui();
   if (platform::Status s = ui.InitGraphics(host.def().fontDir); !s) platform::LogWarning(s.error().message);
   platform::SceneRenderer sceneRenderer(**renderer);
-  // The characters' pictures wait for the first frame, then come one a frame; a screenshot, which
-  // may be taken after a few frames, has them all from the start.
+  // Only the character scene shows the characters' pictures: they are drawn while it is on, one a
+  // frame (off the scene's first frame and out of any single frame), and freed when it ends, so play
+  // never holds them (about 2 MiB). A screenshot, which may be taken after a few frames, has them all
+  // from the start.
   CharacterPictures pictures;
   const auto& characters = host.assets().hub.characterControls;
-  if (!options.screenshot.empty())
+  const bool keepPictures = !options.screenshot.empty();
+  if (keepPictures)
     if (platform::Status s = pictures.Render(sceneRenderer, ui, characters); !s) platform::LogWarning(s.error().message);
-  bool firstFrame = true;
+  const platform::Scene* lastScene = nullptr;
   platform::Window& win = **window;
   runtime.render = [&](platform::Runtime& rt) {
     const glm::ivec2 size = win.drawableSize();
+    const bool sceneGoesOn = lastScene == &rt.activeScene();
+    lastScene = &rt.activeScene();
     platform::Status drawn;
-    if (!firstFrame && pictures.RenderNext(sceneRenderer, ui, characters, drawn) && !drawn)
+    if (!keepPictures && rt.activeScene().name() != "Character") {
+      if (pictures.holdsAny()) pictures.Release(ui);
+    } else if (sceneGoesOn && pictures.RenderNext(sceneRenderer, ui, characters, drawn) && !drawn) {
       platform::LogWarning(drawn.error().message);
-    firstFrame = false;
+    }
     if (platform::Status s = sceneRenderer.Render(rt, size); !s) platform::LogError(s.error().message);
     ui.Render(size);
   };

@@ -24,8 +24,8 @@ double SecondsOf(Uint32 bytes, int frequency, Uint16 format, int channels) {
   return static_cast<double>(bytes) / frameBytes / frequency;
 }
 
-// Files at least this large are decoded when first played.
-constexpr std::uintmax_t kDecodeWhenPlayed = 1u << 20;
+// Files at least this large are streamed.
+constexpr std::uintmax_t kStreamFrom = 1u << 20;
 
 uint32_t LE(const unsigned char* p, int bytes) {
   uint32_t v = 0;
@@ -109,27 +109,25 @@ Result<AudioClipPtr> AudioClip::FromRWops(std::string name, std::string what, SD
   return AudioClipPtr(new AudioClip(std::move(name), length, nullptr));
 }
 
-Mix_Chunk* AudioClip::chunk() const {
-  if (chunk_ == nullptr && !deferred_.empty() && !decodeTried_) {
-    decodeTried_ = true;
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    if (MixerOpen(frequency, format, channels)) {
-      chunk_ = Mix_LoadWAV(deferred_.string().c_str());
-      if (chunk_ == nullptr)
-        LogWarning("audio clip '" + deferred_.string() + "': cannot decode: " + Mix_GetError() + " (it plays nothing)");
-    }
+Mix_Music* AudioClip::OpenStream() const {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!streamed() || streamFailed_ || !MixerOpen(frequency, format, channels)) return nullptr;
+  Mix_Music* music = Mix_LoadMUS(streamFile_.string().c_str());
+  if (music == nullptr) {
+    streamFailed_ = true;
+    LogWarning("audio clip '" + streamFile_.string() + "': cannot stream: " + Mix_GetError() + " (it plays nothing)");
   }
-  return chunk_;
+  return music;
 }
 
 Result<AudioClipPtr> AudioClip::Load(const std::filesystem::path& file) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (!ec && size >= kDecodeWhenPlayed)
+  if (!ec && size >= kStreamFrom)
     if (const std::optional<double> seconds = PcmWavSeconds(file, size)) {
       std::shared_ptr<AudioClip> clip(new AudioClip(file.stem().string(), *seconds, nullptr));
-      clip->deferred_ = file;
+      clip->streamFile_ = file;
       return AudioClipPtr(std::move(clip));
     }
   return FromRWops(file.stem().string(), "'" + file.string() + "'", SDL_RWFromFile(file.string().c_str(), "rb"));
@@ -172,7 +170,8 @@ Result<AudioClipPtr> AudioClip::FromSamples(std::string name, std::span<const in
 }
 
 AudioClipPtr AudioClip::Pitched(const AudioClipPtr& source, double ratio) {
-  if (!source || source->empty() || !(ratio >= 0.25 && ratio <= 4.0) || ratio == 1.0) return source;
+  if (!source || source->empty() || source->streamed() || !(ratio >= 0.25 && ratio <= 4.0) || ratio == 1.0)
+    return source;
   std::string name = source->name() + "@" + std::to_string(ratio);
   int frequency = 0, channels = 0;
   Uint16 format = 0;

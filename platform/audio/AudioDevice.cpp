@@ -64,6 +64,7 @@ AudioDevice::AudioDevice(const AudioDeviceDef& def) : def_(def) {
 }
 
 AudioDevice::~AudioDevice() {
+  StopStream();
   if (open_) {
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
@@ -75,6 +76,21 @@ AudioDevice::~AudioDevice() {
 void AudioDevice::SetMasterVolume(float volume) {
   master_ = std::clamp(volume, 0.0f, 1.0f);
   if (open_) Mix_MasterVolume(static_cast<int>(std::lround(master_ * MIX_MAX_VOLUME)));
+  ApplyStreamVolume();
+}
+
+// The mixer's master volume leaves its music stream alone, so the stream takes both here.
+void AudioDevice::ApplyStreamVolume() {
+  if (stream_ != nullptr)
+    Mix_VolumeMusic(static_cast<int>(std::lround(At(streamChannel_).volume * master_ * MIX_MAX_VOLUME)));
+}
+
+void AudioDevice::StopStream() {
+  if (stream_ == nullptr) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(stream_);
+  stream_ = nullptr;
+  streamChannel_ = -1;
 }
 
 AudioDevice::Channel& AudioDevice::At(int channel) {
@@ -128,12 +144,29 @@ void AudioDevice::Play(int channel, const AudioClip& clip, int loops) {
   c.playing = true;
   c.looping = loops < 0;
   c.paused = false;
-  if (open_ && clip.chunk()) {
-    Mix_HaltChannel(channel);
-    if (Mix_PlayChannel(channel, clip.chunk(), loops) < 0) {
-      LogWarning("Audio: cannot play '" + clip.name() + "': " + Mix_GetError());
+  c.streamed = clip.streamed();
+  if (!open_) return;
+  if (HoldsStream(channel)) StopStream();
+  Mix_HaltChannel(channel);
+  if (clip.streamed()) {
+    StopStream();
+    stream_ = clip.OpenStream();
+    if (stream_ == nullptr) {
       c.playing = false;
+      return;
     }
+    streamChannel_ = channel;
+    // A chunk's loops count repeats after the first play, the stream's count plays in all.
+    if (Mix_PlayMusic(stream_, loops < 0 ? -1 : loops + 1) < 0) {
+      LogWarning("Audio: cannot play '" + clip.name() + "': " + Mix_GetError());
+      StopStream();
+      c.playing = false;
+      return;
+    }
+    ApplyStreamVolume();
+  } else if (clip.chunk() != nullptr && Mix_PlayChannel(channel, clip.chunk(), loops) < 0) {
+    LogWarning("Audio: cannot play '" + clip.name() + "': " + Mix_GetError());
+    c.playing = false;
   }
 }
 
@@ -141,6 +174,7 @@ void AudioDevice::Halt(int channel) {
   Channel& c = At(channel);
   c.playing = false;
   c.paused = false;
+  if (HoldsStream(channel)) StopStream();
   if (open_) Mix_HaltChannel(channel);
 }
 
@@ -148,19 +182,28 @@ void AudioDevice::Pause(int channel) {
   Channel& c = At(channel);
   if (!IsChannelPlaying(channel)) return;
   c.paused = true;
-  if (open_) Mix_Pause(channel);
+  if (HoldsStream(channel)) {
+    Mix_PauseMusic();
+  } else if (open_) {
+    Mix_Pause(channel);
+  }
 }
 
 void AudioDevice::Resume(int channel) {
   Channel& c = At(channel);
   if (!c.paused) return;
   c.paused = false;
-  if (open_) Mix_Resume(channel);
+  if (HoldsStream(channel)) {
+    Mix_ResumeMusic();
+  } else if (open_) {
+    Mix_Resume(channel);
+  }
 }
 
 void AudioDevice::SetChannelVolume(int channel, float volume) {
   Channel& c = At(channel);
   c.volume = volume < 0 ? 0.0f : (volume > 1 ? 1.0f : volume);
+  if (HoldsStream(channel)) ApplyStreamVolume();
   if (open_) Mix_Volume(channel, static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME)));
 }
 
@@ -173,6 +216,7 @@ bool AudioDevice::IsChannelPlaying(int channel) const {
   const Channel& c = At(channel);
   if (!c.playing) return false;
   // The mixer ends a clip that does not loop by itself; a paused channel still counts as playing.
+  if (open_ && c.streamed) return HoldsStream(channel) && Mix_PlayingMusic() != 0;
   if (open_) return Mix_Playing(channel) != 0;
   return true;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+struct _Mix_Music;
+
 namespace platform {
 
 class AudioClip;
@@ -40,6 +42,9 @@ class AudioDevice {
   std::uint64_t ChannelSerial(int channel) const { return channels_[static_cast<std::size_t>(channel)].serial; }
 
   /// Starts `clip` on `channel` from its beginning; `loops` -1 repeats forever. An empty clip plays nothing.
+  /// A streamed clip plays through the mixer's one music stream, which the channel holds until it is
+  /// halted or plays something else; a streamed clip started on another channel takes the stream over
+  /// and this one stops.
   void Play(int channel, const AudioClip& clip, int loops);
   void Halt(int channel);
   void Pause(int channel);
@@ -63,10 +68,14 @@ class AudioDevice {
     bool playing = false;  ///< what was asked; the mixer is asked too when open
     bool looping = false;
     bool paused = false;
+    bool streamed = false;  ///< what plays is (or was) the music stream
     float volume = 1.0f;
   };
   Channel& At(int channel);
   const Channel& At(int channel) const;
+  bool HoldsStream(int channel) const { return open_ && channel == streamChannel_; }
+  void ApplyStreamVolume();
+  void StopStream();
 
   AudioDeviceDef def_;
   bool open_ = false;
@@ -74,6 +83,8 @@ class AudioDevice {
   std::uint64_t nextSerial_ = 1;
   float master_ = 1.0f;
   std::vector<Channel> channels_;
+  _Mix_Music* stream_ = nullptr;
+  int streamChannel_ = -1;
 };
 
 }  // namespace platform

@@ -41,6 +41,17 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererDef& def) {
   if (r->def_.msaaSamples <= 0) r->def_.msaaSamples = software ? 1 : 4;
   if (r->def_.shadowMapSize <= 0) r->def_.shadowMapSize = software ? 512 : 1024;
   r->context_ = LiveGlContext();
+  {
+    GLint bound = 0, depthBits = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    // A context without a window framebuffer answers the query with an error: then it has no depth.
+    bool refused = false;
+    while (glGetError() != GL_NO_ERROR) refused = true;
+    r->windowHasDepth_ = !refused && depthBits >= 16;
+  }
 
   const std::string taps = "#define SHADOW_TAPS " + std::to_string(r->def_.shadowTaps) + "\n";
   const std::string litVs = std::string("#define LIT\n") + shaders::kMeshVertex;
@@ -438,6 +449,12 @@ Status Renderer::Render(const SceneView& view, glm::ivec2 screenSize) {
     ClearFrame();
     return {};  // a minimised window has nothing to draw into
   }
+  if (def_.msaaSamples == 1 && windowHasDepth_) {
+    // A second buffer of the window's size and a copy a frame would buy nothing at one sample.
+    windowTarget_.reset();
+    RenderInto(view, 0, screenSize);
+    return {};
+  }
   if (!windowTarget_ || windowTarget_->size() != screenSize) {
     windowTarget_.reset();
     auto target = RenderTarget::Create(screenSize, def_.msaaSamples, false);
@@ -452,6 +469,12 @@ Status Renderer::Render(const SceneView& view, glm::ivec2 screenSize) {
 
 Status Renderer::Render(const SceneView& view, RenderTarget& target) {
   PLATFORM_ASSERT(context_ == LiveGlContext());
+  RenderInto(view, &target, target.size());
+  stats_.offscreen = true;
+  return {};
+}
+
+void Renderer::RenderInto(const SceneView& view, RenderTarget* target, glm::ivec2 size) {
   stats_ = {};
   stats_.instances = static_cast<int>(items_.size());
   stats_.particles = static_cast<int>(particleInstances_.size());
@@ -462,12 +485,16 @@ Status Renderer::Render(const SceneView& view, RenderTarget& target) {
                  GL_STREAM_DRAW);
   }
   ShadowPass();
-  target.BindForDrawing();
+  if (target != nullptr) {
+    target->BindForDrawing();
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+  }
   ColorPass(view);
-  target.Resolve();
-  glViewport(0, 0, target.size().x, target.size().y);
+  if (target != nullptr) target->Resolve();
+  glViewport(0, 0, size.x, size.y);
   ClearFrame();
-  return {};
 }
 
 }  // namespace platform

@@ -72,6 +72,7 @@ struct RenderStats {
   int shadowCasters = 0;    ///< instances inside the shadow map's volume
   bool shadowMapReused = false;  ///< no caster and no fit changed, so the map was not redrawn
   int particles = 0;
+  bool offscreen = false;  ///< drawn into a target of its own and copied to the window
 };
 
 class Renderer {
@@ -89,6 +90,8 @@ class Renderer {
   void SubmitParticles(const ParticleSimulation& simulation);
 
   /// Draws what was submitted into the window's back buffer of `screenSize` pixels, then forgets it.
+  /// At one sample, into the back buffer itself when it has depth; otherwise through a target of the
+  /// window's size (multisampled, or for a window without depth) that is then copied across.
   /// The overlay may draw after this; capture reads the back buffer once the overlay is done.
   Status Render(const SceneView& view, glm::ivec2 screenSize);
   /// Same, into `target` (its texture holds the picture afterwards).
@@ -132,6 +135,8 @@ class Renderer {
   Renderer() = default;
   void CullAndBatch(const SceneView& view);
   void AppendBatches(std::vector<Batch>& out, bool shadowPass, const Frustum& volume);
+  /// The frame's passes into `target`, or into the window's back buffer of `size` when null.
+  void RenderInto(const SceneView& view, RenderTarget* target, glm::ivec2 size);
   void DrawBatch(const Batch& batch);
   void ShadowPass();
   void ColorPass(const SceneView& view);
@@ -151,6 +156,7 @@ class Renderer {
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   uint64_t context_ = 0;
   std::unique_ptr<RenderTarget> windowTarget_;
+  bool windowHasDepth_ = false;
   std::unique_ptr<Overlay> overlay_;
 
   // Kept between frames so that steady play allocates nothing.

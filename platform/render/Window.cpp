@@ -54,9 +54,10 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDef& def) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  // The scene is drawn into an off-screen multisampled target and resolved here, so the window
-  // itself needs neither depth nor samples (many X servers offer no multisampled visual).
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Samples come from an off-screen target resolved here (many X servers offer no multisampled
+  // visual). Depth lets a picture of one sample be drawn straight into the window, without a second
+  // buffer of the window's size; a server without such a visual gets a window without it.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL;
@@ -66,6 +67,11 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDef& def) {
   if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
                                 def.height, flags);
+  if (w->window_ == nullptr) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                                  def.height, flags);
+  }
   if (w->window_ == nullptr)
     return Error{std::string("cannot open a window: ") + SDL_GetError()};
 
@@ -85,6 +91,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDef& def) {
     return Error{wanted + " is not available on this system: the driver offers " + std::to_string(version / 10) + "." +
                  std::to_string(version % 10)};
   detail::BeginGlContext();
+  SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &w->depthBits_);
 
   const char* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

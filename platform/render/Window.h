@@ -48,6 +48,8 @@ class Window {
   /// Shows the finished frame; waits for the display when vsync is on.
   void Present();
   bool vsync() const { return vsync_; }
+  /// Whether the back buffer has a depth buffer of its own (not on every X server's visuals).
+  bool hasDepth() const { return depthBits_ >= 16; }
   /// "OpenGL 3.3 (Core Profile) Mesa ..." as the driver reports it.
   const std::string& glDescription() const { return glDescription_; }
   SDL_Window* sdlWindow() const { return window_; }
@@ -57,6 +59,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
+  int depthBits_ = 0;
   std::string glDescription_;
   glm::ivec2 windowedSize_{0, 0};  // what leaving fullscreen goes back to
 };

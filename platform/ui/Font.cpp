@@ -69,6 +69,7 @@ Result<std::unique_ptr<Font>> Font::Load(const std::string& path) {
     f->data_.resize(static_cast<size_t>(size));
     if (!in.read(reinterpret_cast<char*>(f->data_.data()), size)) return Error{path + ": cannot read the font file"};
   }
+  f->fileSize_ = f->data_.size();
   f->fileHash_ = HashBytes(f->data_.data(), f->data_.size());
   f->info_ = std::make_unique<Info>();
   const int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
@@ -88,7 +89,21 @@ Result<std::unique_ptr<Font>> Font::Load(const std::string& path) {
   return f;
 }
 
+void Font::KeepMetricsOnly() {
+  if (data_.empty()) return;
+  constexpr uint32_t kCount = kLast - kFirst + 1;
+  int glyph[kCount];
+  for (uint32_t i = 0; i < kCount; ++i) glyph[i] = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(kFirst + i));
+  kerning_.assign(static_cast<size_t>(kCount) * kCount, 0.0f);
+  for (uint32_t a = 0; a < kCount; ++a)
+    for (uint32_t b = 0; b < kCount; ++b)
+      kerning_[a * kCount + b] = static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, glyph[a], glyph[b])) * emScale_;
+  info_.reset();
+  std::vector<unsigned char>().swap(data_);
+}
+
 Status Font::Bake(GlyphAtlas& atlas) {
+  if (!info_) return Error{"font: its outlines were let go, nothing left to bake"};
   constexpr int kPadding = 8;
   constexpr float kDistScale = 128.0f / kPadding;  // the field reaches 0 at the padding's edge
   const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, kBakeSize);
@@ -140,6 +155,9 @@ const Font::Glyph& Font::Find(uint32_t codepoint) const {
 }
 
 float Font::Kerning(uint32_t a, uint32_t b) const {
+  if (a < kFirst || a > kLast) a = '?';
+  if (b < kFirst || b > kLast) b = '?';
+  if (!info_) return kerning_[(a - kFirst) * (kLast - kFirst + 1) + (b - kFirst)];
   return stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a), static_cast<int>(b)) * emScale_;
 }
 

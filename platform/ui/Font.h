@@ -30,8 +30,12 @@ class Font {
   static Result<std::unique_ptr<Font>> Load(const std::string& path);
   ~Font();
 
-  /// Renders the printable ASCII range into the atlas (needs no GL context).
+  /// Renders the printable ASCII range into the atlas (needs no GL context), from the file's outlines:
+  /// not after KeepMetricsOnly.
   Status Bake(GlyphAtlas& atlas);
+  /// Keeps what laying text out needs (advances, kerning of the baked range) and lets the file's
+  /// bytes go: once the glyphs are in the atlas, the outlines are never read again.
+  void KeepMetricsOnly();
 
   /// The baked range, in code points (what a glyph cache stores per font).
   static constexpr uint32_t kFirstBaked = 32, kLastBaked = 126;
@@ -40,12 +44,12 @@ class Font {
   /// Puts back what a bake of this same file into the same atlas placed; the advance stays the file's.
   void RestoreBaked(uint32_t codepoint, const Glyph& placed);
   /// Identifies the file's bytes: its size and a 64-bit hash of them (a glyph cache's key).
-  uint64_t fileSize() const { return data_.size(); }
+  uint64_t fileSize() const { return fileSize_; }
   uint64_t fileHash() const { return fileHash_; }
 
   /// The glyph for a code point, or the '?' glyph when the font or the bake lacks it.
   const Glyph& Find(uint32_t codepoint) const;
-  /// Extra advance between two code points, em units.
+  /// Extra advance between two code points, em units; outside the baked range, that of the '?' drawn.
   float Kerning(uint32_t a, uint32_t b) const;
   /// Width of a line of UTF-8 text at `size`.
   float LineWidth(std::string_view utf8, float size) const;
@@ -60,8 +64,10 @@ class Font {
  private:
   Font() = default;
   static constexpr uint32_t kFirst = kFirstBaked, kLast = kLastBaked;
-  std::vector<unsigned char> data_;
+  std::vector<unsigned char> data_;  // empty once only the metrics are kept
+  uint64_t fileSize_ = 0;
   uint64_t fileHash_ = 0;
+  std::vector<float> kerning_;  // em units, [first * count + second], once only the metrics are kept
   struct Info;
   std::unique_ptr<Info> info_;
   float emScale_ = 0;  // font units -> em

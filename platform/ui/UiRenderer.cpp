@@ -21,7 +21,7 @@ namespace platform::ui {
 
 namespace {
 
-constexpr int kMaxQuads = 16384;
+constexpr int kMaxQuads = 4096;  // a fuller batch is drawn and the next one started
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 aPosUv;
@@ -159,8 +159,12 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, con
   if (auto baked = BakeFontsCached(std::span<Font* const>(fonts, count), atlas, glyphCache); !baked)
     return baked.error();
   if (Status s = icons.Bake(atlas, r->icons_); !s) return s.error();
+  for (auto& f : r->fonts_)
+    if (f) f->KeepMetricsOnly();
+  // Only the rows in use go to the driver: the packer fills from the top, and the blank rest would
+  // be held for nothing. Texel positions stay as packed, so the uv scale is the uploaded height.
   r->atlasWidth_ = atlas.width();
-  r->atlasHeight_ = atlas.height();
+  r->atlasHeight_ = std::min(atlas.height(), (atlas.usedRows() + 15) / 16 * 16);
 
   auto vs = Compile(GL_VERTEX_SHADER, kVertexShader);
   if (!vs) return vs.error();
@@ -189,7 +193,7 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, con
   glGenTextures(1, &r->texture_);
   glBindTexture(GL_TEXTURE_2D, r->texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, r->atlasWidth_, r->atlasHeight_, 0, GL_RED, GL_UNSIGNED_BYTE,
                atlas.pixels().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

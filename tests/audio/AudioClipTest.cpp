@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <SDL_mixer.h>  // the stream's own volume and state, as the mixer has them
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
@@ -85,8 +86,9 @@ TEST_P(AudioClipTest, EverySynthesizedClipOfTheSoundListLoads) {
     auto clip = AudioClip::Load(fs::path(DOMINOES_TEST_SOUND_DIR) / file.get<std::string>());
     ASSERT_TRUE(clip.ok()) << clip.error().message;
     EXPECT_EQ((*clip)->name(), field);
-    EXPECT_EQ((*clip)->chunk() != nullptr, device->isOpen());
     const bool music = field.starts_with("background_");
+    EXPECT_EQ((*clip)->streamed(), music) << field;
+    EXPECT_EQ((*clip)->chunk() != nullptr, device->isOpen() && !music) << field;
     EXPECT_GT((*clip)->length(), music ? 12.0 : 0.02) << field;
     EXPECT_LT((*clip)->length(), music ? 24.0 : 1.5) << field;
   }
@@ -114,18 +116,21 @@ std::string PcmWav(uint32_t frames) {
   return w;
 }
 
-TEST_P(AudioClipTest, ALongFileIsCheckedAtLoadAndDecodedWhenFirstPlayed) {
+TEST_P(AudioClipTest, ALongFileIsCheckedAtLoadAndStreamedWhenPlayed) {
   const uint32_t frames = 44100 * 14;  // 1.2 MB: music-sized
   const fs::path file = dir / "loop.wav";
   std::ofstream(file, std::ios::binary) << PcmWav(frames);
   auto clip = AudioClip::Load(file);
   ASSERT_TRUE(clip.ok()) << clip.error().message;
-  EXPECT_FALSE((*clip)->decoded()) << "nothing decoded before it plays";
+  EXPECT_TRUE((*clip)->streamed());
   EXPECT_NEAR((*clip)->length(), 14.0, 1e-6) << "the length comes from the header";
   AudioSource source(*device);
   source.SetClip(*clip);
+  source.SetLoop(true);
   source.Play();
-  EXPECT_EQ((*clip)->decoded(), device->isOpen());
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_FALSE((*clip)->decoded()) << "a stream is never held whole";
+  EXPECT_EQ(AudioClip::Pitched(*clip, 2.0), *clip) << "a stream cannot be resampled ahead";
 
   // A header that promises more samples than the file holds is not taken on trust: the file is
   // decoded at once, as a short one is, and judged by the decoder.
@@ -139,6 +144,56 @@ TEST_P(AudioClipTest, ALongFileIsCheckedAtLoadAndDecodedWhenFirstPlayed) {
   std::ofstream(dir / "head.wav", std::ios::binary | std::ios::trunc) << PcmWav(frames).substr(0, 30)
                                                                        << std::string(2 << 20, '\0');
   EXPECT_FALSE(AudioClip::Load(dir / "head.wav").ok()) << "a long file with a broken header is refused at load";
+}
+
+// The mixer has one music stream: the sources that play long files share it, the one that started
+// last holds it, and pausing, volume and the master volume reach it as they reach a channel.
+TEST_P(AudioClipTest, LongFilesShareTheOneStream) {
+  std::ofstream(dir / "a.wav", std::ios::binary) << PcmWav(44100 * 13);
+  std::ofstream(dir / "b.wav", std::ios::binary) << PcmWav(44100 * 13);
+  auto a = AudioClip::Load(dir / "a.wav");
+  auto b = AudioClip::Load(dir / "b.wav");
+  ASSERT_TRUE(a.ok() && b.ok());
+  AudioSource first(*device), second(*device);
+  first.SetClip(*a);
+  first.SetLoop(true);
+  first.SetVolume(0.5f);
+  first.Play();
+  first.Pause();
+  EXPECT_TRUE(first.isPaused());
+  first.UnPause();
+  EXPECT_TRUE(first.isPlaying());
+  second.SetClip(*b);
+  second.Play();
+  EXPECT_TRUE(second.isPlaying());
+  EXPECT_EQ(first.isPlaying(), !device->isOpen()) << "the stream moved to the second source";
+  device->SetMasterVolume(0.5f);
+  second.SetVolume(0.8f);
+  if (device->isOpen()) {
+    EXPECT_EQ(Mix_VolumeMusic(-1), 51) << "0.8 of the source times 0.5 of the master";
+  }
+  second.Stop();
+  EXPECT_FALSE(second.isPlaying());
+  if (device->isOpen()) {
+    EXPECT_FALSE(Mix_PlayingMusic());
+  }
+  first.Play();
+  EXPECT_TRUE(first.isPlaying()) << "a stopped stream can be started again";
+
+  // The file gone between the check and the play: one warning, then silence, never a crash.
+  std::ofstream(dir / "gone.wav", std::ios::binary) << PcmWav(44100 * 13);
+  auto gone = AudioClip::Load(dir / "gone.wav");
+  ASSERT_TRUE(gone.ok());
+  fs::remove(dir / "gone.wav");
+  ScopedLogCapture log;
+  second.SetClip(*gone);
+  second.Play();
+  second.Play();
+  EXPECT_EQ(second.isPlaying(), !device->isOpen()) << "a silent device only keeps what was asked";
+  EXPECT_EQ(std::count(log.Text().begin(), log.Text().end(), '\n'), device->isOpen() ? 1 : 0) << log.Text();
+  if (device->isOpen()) {
+    EXPECT_TRUE(log.Contains("gone.wav")) << log.Text();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenAndSilent, AudioClipTest, ::testing::Values(false, true),

@@ -245,6 +245,33 @@ TEST_F(RenderTest, RenderToTextureGivesAPictureOfTheTargetsSize) {
   EXPECT_NEAR(corner.b, kTop.b, 3.0f / 255.0f);
 }
 
+// At one sample a window with depth is drawn into directly: the picture must be the one a target
+// of the window's size gives, depth order and shadows included.
+TEST_F(RenderTest, OneSampleDrawsStraightIntoTheWindowAsThroughATarget) {
+  RendererDef def;
+  def.msaaSamples = 1;
+  auto single = Renderer::Create(def);
+  ASSERT_TRUE(single) << single.error().message;
+  renderer_ = std::move(*single);
+  const MaterialPtr red = Material::Create(ShaderKind::Lit, kRed);
+  const MaterialPtr floor = Material::Create(ShaderKind::Lit, {0.9f, 0.9f, 0.9f, 1});
+  SubmitBoxOnFloor(*red, *floor);
+  const Image straight = Draw(View());
+  EXPECT_NE(renderer_->stats().offscreen, window_->hasDepth());
+
+  auto target = RenderTarget::Create(size_, 1, true);
+  ASSERT_TRUE(target) << target.error().message;
+  SubmitBoxOnFloor(*red, *floor);
+  ASSERT_TRUE(renderer_->Render(View(), **target));
+  EXPECT_TRUE(renderer_->stats().offscreen);
+  const Image through = CaptureFramebuffer((*target)->resolvedFramebuffer(), size_);
+  ASSERT_EQ(straight.rgb.size(), through.rgb.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < straight.rgb.size(); ++i) differing += std::abs(straight.rgb[i] - through.rgb[i]) > 2;
+  // A wrong depth order or a lost shadow changes thousands; an edge texel may round either way.
+  EXPECT_LT(differing, straight.rgb.size() / 2000);
+}
+
 TEST_F(RenderTest, OverlayQuadsDrawInScreenPixelsAndClip) {
   renderer_->Render(View(), size_);  // an empty frame: the gradient
   Overlay& o = renderer_->overlay();

@@ -180,3 +180,29 @@ TEST_F(GlyphCacheTest, AFolderInTheWayIsNamedAndLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once baked, a face lets its file go: text must lay out as it did with the file at hand.
+TEST(FontTest, KeepingOnlyTheMetricsLaysTextOutAsTheFileDid) {
+  auto font = Font::Load(DOMINOES_FONT_REGULAR_PATH);
+  ASSERT_TRUE(font) << font.error().message;
+  GlyphAtlas atlas(kAtlas, kAtlas);
+  ASSERT_TRUE((*font)->Bake(atlas));
+  const char* lines[] = {"AVATAR", "To Wa Yo", "LEVEL: 12", "x\xc3\x97" "2 caf\xc3\xa9"};
+  float widths[std::size(lines)];
+  for (size_t i = 0; i < std::size(lines); ++i) widths[i] = (*font)->LineWidth(lines[i], 40.0f);
+  const float kerned = (*font)->Kerning('A', 'V');
+  ASSERT_LT(kerned, 0.0f) << "the face kerns A and V closer";
+  const uint64_t size = (*font)->fileSize(), hash = (*font)->fileHash();
+
+  (*font)->KeepMetricsOnly();
+  for (size_t i = 0; i < std::size(lines); ++i) EXPECT_FLOAT_EQ((*font)->LineWidth(lines[i], 40.0f), widths[i]) << lines[i];
+  EXPECT_FLOAT_EQ((*font)->Kerning('A', 'V'), kerned);
+  EXPECT_EQ((*font)->fileSize(), size) << "the cache key outlives the bytes";
+  EXPECT_EQ((*font)->fileHash(), hash);
+  GlyphAtlas again(kAtlas, kAtlas);
+  EXPECT_FALSE((*font)->Bake(again)) << "nothing left to bake from is an error, not a crash";
+}
+
+}  // namespace
