@@ -124,8 +124,10 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererDef& def) {
   // Shadow map: depth compared by the hardware, filtered, so each tap is already a 2x2 blend.
   glGenTextures(1, &r->shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, r->shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, r->def_.shadowMapSize, r->def_.shadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // 16 bits: the light's depth range is fitted to the view, so a step is about a millimetre, far
+  // under the bias; half the memory and bandwidth of a 24-bit map.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, r->def_.shadowMapSize, r->def_.shadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
