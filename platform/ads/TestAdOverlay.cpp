@@ -30,7 +30,7 @@ constexpr const char* kLayout = R"json({
         "children": [
           { "name": "testAdShade", "anchor": "stretch", "fullScreen": true, "image": { "color": "$shade" } },
           { "name": "testAdPanel", "anchor": "center", "size": [600, 780],
-            "image": { "gradient": ["#FF9A5C", "#F0532B"], "radius": 48,
+            "image": { "gradient": ["#CF480A", "#B03A06"], "radius": 48,
                        "shadow": { "offset": [0, -12], "blur": 30, "color": "$shadow" } },
             "children": [
               { "name": "testAdBadge", "anchor": "topLeft", "pos": [32, -32], "size": [88, 50],
@@ -43,7 +43,7 @@ constexpr const char* kLayout = R"json({
                 "text": { "text": "TEST AD", "size": 120, "bold": true, "color": "$paper", "shadow": { "offset": [0, -5] } } },
               { "name": "testAdSubtitleTxt", "anchor": "center", "pos": [0, -150], "size": [520, 90],
                 "text": { "text": "An interstitial from the local test service", "size": 32, "wrap": true,
-                          "color": "$paperSoft" } },
+                          "color": "$paper" } },
               { "name": "testAdCloseBtn", "anchor": "topRight", "pos": [-28, -28], "size": [92, 92], "button": {},
                 "image": { "color": "$paper", "radius": 46,
                            "shadow": { "offset": [0, -5], "blur": 12, "color": "$shadow" } },

@@ -20,7 +20,7 @@ namespace {
 // full-screen hit target, so nothing of the game beneath can be pressed while the screen shows.
 constexpr const char* kLayout = R"json({
   "palette": {
-    "ink": "#1D2140", "inkSoft": "#5A5F8C", "paper": "#FFFFFF", "row": "#F1F2FA", "own": "#FFD75E",
+    "ink": "#1D2140", "inkSoft": "#4E5380", "paper": "#FFFFFF", "row": "#F1F2FA", "own": "#FFD75E",
     "gold": "#FFC83D", "shade": "#070919D9", "shadow": "#00000066", "band": "#2F6FE0", "bandDeep": "#2350B8"
   },
   "root": {
@@ -38,7 +38,7 @@ constexpr const char* kLayout = R"json({
               { "name": "leaderboardsHeadTxt", "anchor": "left", "pos": [136, 30], "size": [380, 56],
                 "text": { "text": "LEADERBOARDS", "size": 44, "bold": true, "align": "left", "color": "$paper" } },
               { "name": "leaderboardsTitleTxt", "anchor": "left", "pos": [138, -26], "size": [380, 44],
-                "text": { "text": "", "size": 32, "align": "left", "color": "#FFFFFFCC" } } ] },
+                "text": { "text": "", "size": 32, "align": "left", "color": "$paper" } } ] },
           { "name": "leaderboardsCloseBtn", "anchor": "topRight", "pos": [-26, -40], "size": [88, 88], "button": {},
             "image": { "color": "#FFFFFF33", "radius": 44 },
             "children": [ { "name": "leaderboardsCloseIcon", "anchor": "center", "size": [40, 40],

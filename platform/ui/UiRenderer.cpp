@@ -129,6 +129,15 @@ Result<GLuint> Compile(GLenum stage, const char* source) {
 
 Color Scaled(Color c, float rgb, float a) { return {c.r * rgb, c.g * rgb, c.b * rgb, c.a * a}; }
 
+// A button that cannot be pressed: most of its colour gone and a little darker, but as opaque as
+// before, so its label keeps the contrast it has on the live face whatever lies behind the button
+// (a see-through face over a white card would wash a white label out).
+Color Inactive(Color c) {
+  const float grey = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+  auto channel = [grey](float v) { return (v + (grey - v) * 0.6f) * 0.85f; };
+  return {channel(c.r), channel(c.g), channel(c.b), c.a};
+}
+
 }  // namespace
 
 Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const IconSet& icons, const std::string& fontFolder,
@@ -331,16 +340,18 @@ void UiRenderer::DrawImage(const RectTransform& r, const Image& image, float sca
   const Rect clip{cw.x * scale, cw.y * scale, cw.width * scale, cw.height * scale};
   const float unit = scale * std::min(std::abs(r.placement().scale.x), std::abs(r.placement().scale.y));
 
-  float tint = 1.0f, fade = 1.0f;
+  float tint = 1.0f;
+  bool inactive = false;
   if (auto* b = r.gameObject().GetComponent<Button>(); b != nullptr && b->enabled()) {
     if (b->isPressed()) tint = b->pressedTint;
-    if (!b->interactable || !r.groupInteractable()) {
-      tint = 0.8f;
-      fade = 0.55f;
-    }
+    inactive = !b->interactable || !r.groupInteractable();
   }
-  const Color top = Scaled(image.color, tint, alpha * fade);
-  const Color bottom = Scaled(image.gradient ? image.bottomColor : image.color, tint, alpha * fade);
+  Color top = Scaled(image.color, tint, alpha);
+  Color bottom = Scaled(image.gradient ? image.bottomColor : image.color, tint, alpha);
+  if (inactive) {
+    top = Inactive(top);
+    bottom = Inactive(bottom);
+  }
   if (top.a <= 0 && bottom.a <= 0) return;
 
   if (auto picture = image.sprite.empty() ? pictures_.end() : pictures_.find(image.sprite); picture != pictures_.end()) {
@@ -383,7 +394,7 @@ void UiRenderer::DrawImage(const RectTransform& r, const Image& image, float sca
       QuadDef s = q;
       s.px.x += image.shadow.offset.x * unit;
       s.px.y += image.shadow.offset.y * unit;
-      s.top = s.bottom = Scaled(image.shadow.color, 1.0f, alpha * fade);
+      s.top = s.bottom = Scaled(image.shadow.color, 1.0f, alpha * (inactive ? 0.55f : 1.0f));
       s.fill = FillMethod::None;
       Push(s);
     }
@@ -398,7 +409,7 @@ void UiRenderer::DrawImage(const RectTransform& r, const Image& image, float sca
     Rect shape{px.x - spread + image.shadow.offset.x * unit, px.y - spread + image.shadow.offset.y * unit,
                px.width + 2 * spread, px.height + 2 * spread};
     QuadDef s{{shape.x - blur, shape.y - blur, shape.width + 2 * blur, shape.height + 2 * blur}};
-    s.top = s.bottom = Scaled(image.shadow.color, 1.0f, alpha * fade);
+    s.top = s.bottom = Scaled(image.shadow.color, 1.0f, alpha * (inactive ? 0.55f : 1.0f));
     s.mode = 1;
     s.radius = radius + spread;
     s.soft = blur;

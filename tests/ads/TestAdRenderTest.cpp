@@ -80,7 +80,8 @@ TEST(TestAdRenderTest, TheShadeCoversTheGameAndThePanelsShowInTheMiddle) {
   const platform::Image interstitial = draw("test_ad_interstitial");
   EXPECT_LT(at(interstitial, 0.05f, 0.05f).r, 40) << "the shade darkens the game in the corners";
   const glm::ivec3 panel = at(interstitial, 0.5f, 0.3f);
-  EXPECT_GT(panel.r, 200) << "the orange panel fills the middle";
+  EXPECT_GT(panel.r, 160) << "the deep orange panel fills the middle";
+  EXPECT_GT(panel.r - panel.g, 80);
   EXPECT_LT(panel.b, 120);
   ads->Close();
 

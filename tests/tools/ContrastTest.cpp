@@ -1,6 +1,6 @@
 // The contrast tool's measure on pictures with known answers: a thing's surface is found from the
 // painted pair alone (so its shadow and a look-alike background do not shift it), and the ratio is
-// the WCAG one of the medians.
+// the WCAG one of the medians; a text's fill is the inside of its glyphs.
 #include <gtest/gtest.h>
 
 #include "tools/contrast/Contrast.h"
@@ -58,6 +58,31 @@ TEST(ContrastTest, AThingTheColourOfItsFloorIsFoundWholeAtRatioOne) {
   const contrast::Footprint f = contrast::Measure(drawn, drawn, white, black);
   EXPECT_EQ(f.pixels, 36);
   EXPECT_DOUBLE_EQ(f.ratio, 1.0);
+}
+
+TEST(ContrastTest, ThinTextIsJudgedByTheInsideOfItsGlyphsAndAVeilOverItIsSeen) {
+  // A dark stroke two pixels wide on white, with a pixel of soft edge on each side (half
+  // covered): the edge outnumbers the inside, so the median of every pixel is the blend.
+  Image hidden = Flat(20, 10, 255);
+  Image drawn = hidden, white = hidden, black = hidden;
+  Fill(black, 8, 0, 12, 10, 128);
+  Fill(black, 9, 0, 11, 10, 0);
+  Fill(drawn, 8, 0, 12, 10, 155);
+  Fill(drawn, 9, 0, 11, 10, 60);
+  const contrast::Footprint all = contrast::Measure(drawn, hidden, white, black);
+  const contrast::Footprint inside = contrast::Measure(drawn, hidden, white, black, 24, 0.8);
+  EXPECT_EQ(all.pixels, 40);
+  EXPECT_EQ(inside.pixels, 20);
+  EXPECT_NEAR(inside.objectLuminance, contrast::RelativeLuminance(60, 60, 60), 1e-9);
+  EXPECT_LT(all.ratio, inside.ratio);
+  EXPECT_DOUBLE_EQ(inside.coverage, 1.0);
+
+  // The same stroke under a scrim of 70%: painting it white or black changes 30% of the light.
+  Image veiledWhite = Flat(20, 10, 80), veiledBlack = veiledWhite;
+  Fill(veiledBlack, 9, 0, 11, 10, 3);
+  const contrast::Footprint veiled = contrast::Measure(veiledWhite, veiledWhite, veiledWhite, veiledBlack, 24, 0.8);
+  EXPECT_EQ(veiled.pixels, 20);
+  EXPECT_NEAR(veiled.coverage, 77.0 / 255.0, 1e-9);
 }
 
 TEST(ContrastTest, MismatchedSizesFindNothing) {

@@ -249,7 +249,9 @@ void CaptureScreens(UiRenderTest& t, const std::string& tag, ui::UiSystem& syste
   ASSERT_NE(play, nullptr);
   const Vector2 c = play->canvas()->CanvasToScreen(play->worldRect().center());
   const glm::ivec3 px = UiRenderTest::At(home, static_cast<int>(c.x), static_cast<int>(c.y) - 40);
-  EXPECT_GT(px.r, 200) << "the play button is orange under its icon";
+  // A deep orange (white reads on it): red well above green, little blue.
+  EXPECT_GT(px.r, 160) << "the play button is orange under its icon";
+  EXPECT_GT(px.r - px.g, 80);
   EXPECT_LT(px.b, 120);
 
   ASSERT_TRUE(system.Click("characterBtnTrans"));

@@ -36,20 +36,25 @@ double ContrastRatio(double a, double b) {
 }
 
 Footprint Measure(const platform::Image& drawn, const platform::Image& hidden, const platform::Image& white,
-                  const platform::Image& black, int threshold) {
+                  const platform::Image& black, int threshold, double core) {
   Footprint f;
   const bool painted = !white.rgb.empty() && !black.rgb.empty();
   if (drawn.rgb.size() != hidden.rgb.size() ||
       (painted && (white.rgb.size() != drawn.rgb.size() || black.rgb.size() != drawn.rgb.size())))
     return f;
+  auto difference = [&](size_t i) { return painted ? Difference(white, black, i) : Difference(drawn, hidden, i); };
+  int largest = 0;
+  for (size_t i = 0; i + 2 < drawn.rgb.size(); i += 3) largest = std::max(largest, difference(i));
+  if (largest <= threshold) return f;
+  const int cut = std::max(threshold, static_cast<int>(std::ceil(core * largest)) - 1);
   std::vector<double> object, behind;
   for (size_t i = 0; i + 2 < drawn.rgb.size(); i += 3) {
-    if ((painted ? Difference(white, black, i) : Difference(drawn, hidden, i)) <= threshold) continue;
+    if (difference(i) <= cut) continue;
     object.push_back(RelativeLuminance(drawn.rgb[i], drawn.rgb[i + 1], drawn.rgb[i + 2]));
     behind.push_back(RelativeLuminance(hidden.rgb[i], hidden.rgb[i + 1], hidden.rgb[i + 2]));
   }
   f.pixels = static_cast<int>(object.size());
-  if (f.pixels == 0) return f;
+  f.coverage = largest / 255.0;
   f.objectLuminance = Median(object);
   f.backgroundLuminance = Median(behind);
   f.ratio = ContrastRatio(f.objectLuminance, f.backgroundLuminance);

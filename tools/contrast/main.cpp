@@ -5,16 +5,21 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x2400x24" dominoes_contrast --level 1 --theme GREEN --pose aim
 //       [--screen WxH] [--frames N] [--script FILE] [--shot FILE] [--colour-safe] [--strict] [--quiet]
-//       [--no-measure]
+//       [--no-measure] [--scene NAME] [--pref KEY=VALUE]... [--ads MODE]
 //
-// Poses: "aim" holds a drag (the dots show), "topple" launches and stops while tiles fall, "win"
+// Poses: "none" only waits (the default away from "Ingame"), "aim" holds a drag (the dots show), "topple" launches and stops while tiles fall, "win"
 // plays level 1's two launches to the end (--side moves the finger aside, in pixels of a 540-wide
-// screen); or any --script of the game's own format with --frames.
+// screen); or any --script of the game's own format with --frames. --scene starts another scene
+// than "Ingame" (its screens are reached by the script's clicks); --pref stores a value first, as the
+// game's --set-pref does (an integer when it parses as one); --ads is the test-ad fill, as the game's
+// (default never; "always" lets a failed run offer its revive).
 // It prints one line per object and the lowest figure per kind; with --strict the exit code is 1
-// when a gameplay object is below 3:1 or a text below 4.5:1. --no-measure only writes the --shot.
+// when a gameplay object is below 3:1 or a text below 4.5:1. A text is judged by the inside of its
+// glyphs; one under a scrim (behind a modal card) is listed as "text covered" and not judged. --no-measure only writes the --shot.
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -51,6 +56,11 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr double kObjectTarget = 3.0;
 constexpr double kTextTarget = 4.5;
+// The share of a glyph's largest painted difference that marks its inside (see contrast::Measure).
+constexpr double kCore = 0.8;
+// Below this coverage something translucent is drawn over a text (a scrim behind a card dims what
+// it covers to 0.2-0.3; a locked item's shade, which must still be read through, leaves 0.6 or more).
+constexpr double kCovered = 0.5;
 // Fewer pixels than this is a thing off screen or under another one: nothing to judge.
 constexpr int kMinPixels = 6;
 
@@ -67,6 +77,9 @@ struct Args {
   bool strict = false;
   bool quiet = false;
   bool measure = true;
+  std::string scene = "Ingame";
+  std::string ads = "never";
+  std::vector<std::pair<std::string, std::string>> prefs;
 };
 
 // One measured thing: how to hide it and how to paint it a flat colour (none: as authored).
@@ -81,8 +94,9 @@ struct Target {
 int Usage() {
   std::fprintf(stderr,
                "usage: dominoes_contrast [--level N] [--theme GREEN|BLUE|GRAY|YELLOW|RED] [--screen WxH]\n"
-               "         [--pose aim|topple|win] [--side PIXELS] [--script FILE --frames N] [--shot FILE] [--colour-safe]\n"
-               "         [--strict] [--quiet] [--no-measure]\n");
+               "         [--pose none|aim|topple|win] [--side PIXELS] [--script FILE --frames N] [--shot FILE] [--colour-safe]\n"
+               "         [--strict] [--quiet] [--no-measure] [--scene NAME] [--pref KEY=VALUE]...\n"
+               "         [--ads always|never|delay:SECONDS]\n");
   return 2;
 }
 
@@ -108,6 +122,8 @@ nlohmann::json PoseScript(const std::string& pose, float side, int w, int h, int
     events = launch(30, true);
     for (auto& e : launch(600, true)) events.push_back(e);
     frames = 1000;
+  } else if (pose == "none") {
+    frames = 120;
   } else {
     frames = -1;
   }
@@ -195,6 +211,7 @@ std::vector<Target> Gather(platform::Runtime& runtime) {
 
 int main(int argc, char** argv) {
   Args a;
+  bool poseGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -202,7 +219,10 @@ int main(int argc, char** argv) {
     else if (arg == "--theme") a.theme = next();
     else if (arg == "--screen") {
       if (std::sscanf(next().c_str(), "%dx%d", &a.width, &a.height) != 2) return Usage();
-    } else if (arg == "--pose") a.pose = next();
+    } else if (arg == "--pose") {
+      a.pose = next();
+      poseGiven = true;
+    }
     else if (arg == "--script") a.script = next();
     else if (arg == "--side") a.side = static_cast<float>(std::atof(next().c_str()));
     else if (arg == "--frames") a.frames = std::atoi(next().c_str());
@@ -211,8 +231,18 @@ int main(int argc, char** argv) {
     else if (arg == "--strict") a.strict = true;
     else if (arg == "--quiet") a.quiet = true;
     else if (arg == "--no-measure") a.measure = false;
+    else if (arg == "--scene") a.scene = next();
+    else if (arg == "--ads") a.ads = next();
+    else if (arg == "--pref") {
+      const std::string kv = next();
+      const auto eq = kv.find('=');
+      if (eq == std::string::npos || eq == 0) return Usage();
+      a.prefs.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    }
     else return Usage();
   }
+  // Away from play no drag is made unless asked for.
+  if (a.scene != "Ingame" && !poseGiven) a.pose = "none";
   const auto theme = Theme(a.theme);
   if (!theme || a.level < 1 || a.width < 64 || a.height < 64 || a.width > 4096 || a.height > 4096) return Usage();
 
@@ -244,7 +274,7 @@ int main(int argc, char** argv) {
   def.headless = true;
   def.inMemoryStore = true;
   def.seed = 1;
-  def.ads = "never";
+  def.ads = a.ads;
   def.screenWidth = a.width;
   def.screenHeight = a.height;
   auto made = app::Host::Create(def);
@@ -257,6 +287,14 @@ int main(int argc, char** argv) {
   host.store().SetInt("TARQUEL_SAVED_LEVEL", a.level);
   host.store().SetInt("ADS_CONSENT_ANSWERED", 1);
   if (a.colourSafe) host.store().SetInt(Tarquel::PlayerOptions::COLOUR_SAFE_TILES_PPK, 1);
+  for (const auto& [key, value] : a.prefs) {
+    char* end = nullptr;
+    const long long n = std::strtoll(value.c_str(), &end, 10);
+    if (!value.empty() && end != nullptr && *end == '\0' && n >= INT_MIN && n <= INT_MAX)
+      host.store().SetInt(key, static_cast<int>(n));
+    else
+      host.store().SetString(key, value);
+  }
   Tarquel::IngameManager::SetEnvironmentType(*theme);
 
   platform::WindowDef wdef;
@@ -289,7 +327,7 @@ int main(int argc, char** argv) {
   };
   app::ScriptPlayer script(std::move(events), [&ui](std::string_view name) { return ui.Click(name); });
   runtime.eventSource = [&script](platform::Runtime& rt) { script.Feed(rt); };
-  runtime.StartScene("Ingame");
+  runtime.StartScene(a.scene);
   for (int f = 0; f < frames && !runtime.quitRequested(); ++f) {
     runtime.Frame(kStep);
     win.Present();
@@ -334,20 +372,25 @@ int main(int argc, char** argv) {
     t.paint(platform::Color{0, 0, 0, 1});
     const platform::Image black = draw(t.text);
     t.paint(std::nullopt);
-    const contrast::Footprint f = contrast::Measure(t.text ? drawn : world, hidden, white, black);
+    // A text is judged by its fill: the inside of its glyphs, not their soft edges.
+    contrast::Footprint f = contrast::Measure(t.text ? drawn : world, hidden, white, black, 24, t.text ? kCore : 0);
     if (f.pixels < kMinPixels) continue;
+    // A text that a scrim or a modal card's dim is drawn over is not offered to be read.
+    const bool covered = t.text && f.coverage < kCovered;
+    const std::string kind = covered ? "text covered" : t.kind;
     if (!a.quiet)
-      std::printf("%-14s %-36s %7d px  object %.3f  behind %.3f  ratio %5.2f\n", t.kind.c_str(), t.name.c_str(),
+      std::printf("%-14s %-36s %7d px  object %.3f  behind %.3f  ratio %5.2f\n", kind.c_str(), t.name.c_str(),
                   f.pixels, f.objectLuminance, f.backgroundLuminance, f.ratio);
-    auto [it, fresh] = lowest.try_emplace(t.kind, f.ratio, t.name);
+    auto [it, fresh] = lowest.try_emplace(kind, f.ratio, t.name);
     if (!fresh && f.ratio < it->second.first) it->second = {f.ratio, t.name};
-    below = below || f.ratio < (t.text ? kTextTarget : kObjectTarget);
+    if (!covered) below = below || f.ratio < (t.text ? kTextTarget : kObjectTarget);
   }
-  std::printf("lowest (level %d, %s, %s, %dx%d):\n", a.level, a.theme.c_str(), a.script.empty() ? a.pose.c_str() : "script",
-              size.x, size.y);
+  std::printf("lowest (%s, level %d, %s, %s, %dx%d):\n", a.scene.c_str(), a.level, a.theme.c_str(),
+              a.script.empty() ? a.pose.c_str() : "script", size.x, size.y);
   for (const auto& [kind, low] : lowest)
     std::printf("  %-14s %5.2f  %s%s\n", kind.c_str(), low.first, low.second.c_str(),
-                low.first < (kind == "text" ? kTextTarget : kObjectTarget) ? "  BELOW TARGET" : "");
+                kind != "text covered" && low.first < (kind == "text" ? kTextTarget : kObjectTarget) ? "  BELOW TARGET"
+                                                                                                    : "");
   runtime.render = nullptr;
   ui.ShutdownGraphics();
   return a.strict && below ? 1 : 0;
