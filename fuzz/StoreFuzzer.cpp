@@ -36,8 +36,8 @@ struct Reader {
 
 // Table shapes the store may meet: its own, and foreign ones that must be set aside, not used.
 const char* const kSchemas[] = {
-    "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN ('integer', "
-    "'text')), value NOT NULL)",
+    ("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN ('integer', "
+     "'text')), value NOT NULL)"),
     "CREATE TABLE preferences (key TEXT, type TEXT, value)",
     "CREATE TABLE preferences (key TEXT NOT NULL, type TEXT, value, UNIQUE (key, type))",
     "CREATE TABLE preferences (key TEXT PRIMARY KEY, type TEXT, value, extra)",
