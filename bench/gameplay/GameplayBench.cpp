@@ -26,6 +26,7 @@
 #include "app/GameScenes.h"
 #include "app/Host.h"
 #include "bench/core/AllocationCounter.h"
+#include "bench/core/HeaviestLevel.h"
 #include "gameplay/DominoPackController.h"
 #include "gameplay/DominoTileController.h"
 #include "gameplay/EffectManager.h"
@@ -171,25 +172,6 @@ struct Game {
     rt = &host->runtime();
     return true;
   }
-
-  /// The authored level with the most tiles in play once copied.
-  int HeaviestLevel(int* tiles) const {
-    int best = 0, most = -1;
-    for (const LevelConfig& level : assets->ingame.levels) {
-      int n = 0;
-      for (const auto& pack : level.listDominoPackTemplate) {
-        std::vector<DominoTileController*> found;
-        pack->GetComponentsInChildren(found, true);
-        n += static_cast<int>(found.size());
-      }
-      if (n > most) {
-        most = n;
-        best = level.levelNumber;
-      }
-    }
-    *tiles = most;
-    return best;
-  }
 };
 
 // Launches the piece straight up the field whenever it is back at its start and ready.
@@ -235,8 +217,9 @@ void BM_HeaviestLevelPlayed(benchmark::State& state) {
     state.SkipWithError("content did not load");
     return;
   }
-  int tiles = 0;
-  const int level = state.range(1) != 0 ? static_cast<int>(state.range(1)) : game->HeaviestLevel(&tiles);
+  const bench::LevelSize heaviest = bench::HeaviestLevel(*game->assets);
+  int tiles = heaviest.tiles;
+  const int level = state.range(1) != 0 ? static_cast<int>(state.range(1)) : heaviest.level;
   game->rt->StartScene("Ingame");
   IngameManager::Instance()->testingLevel = level;
   const auto startBegin = std::chrono::steady_clock::now();

@@ -146,10 +146,10 @@ void AudioDevice::Play(int channel, const AudioClip& clip, int loops) {
   c.paused = false;
   c.streamed = clip.streamed();
   if (!open_) return;
-  if (HoldsStream(channel)) StopStream();
+  // A streamed clip takes the stream whoever holds it; a chunk gives up this channel's.
+  if (clip.streamed() || HoldsStream(channel)) StopStream();
   Mix_HaltChannel(channel);
   if (clip.streamed()) {
-    StopStream();
     stream_ = clip.OpenStream();
     if (stream_ == nullptr) {
       c.playing = false;

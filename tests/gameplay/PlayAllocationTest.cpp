@@ -5,16 +5,11 @@
 // replaces the global allocation functions.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "app/Host.h"
-#include "gameplay/DominoTileController.h"
 #include "gameplay/EffectManager.h"
 #include "gameplay/IngameManager.h"
-#include "gameplay/LevelConfig.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PoolManager.h"
 #include "platform/core/GameObject.h"
@@ -23,48 +18,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "services/MediationAdController.h"
 #include "../support/TestHost.h"
-
-namespace {
-std::atomic<long long> gNews{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++gNews;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  ++gNews;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/core/AllocationCounter.h"
+#include "bench/core/AllocationHook.cpp.inc"
+#include "bench/core/HeaviestLevel.h"
 
 namespace {
 
 using namespace Tarquel;
-
-int HeaviestLevel(const app::GameAssets& assets) {
-  int best = 0;
-  size_t most = 0;
-  for (const LevelConfig& level : assets.ingame.levels) {
-    size_t n = 0;
-    for (const auto& pack : level.listDominoPackTemplate) {
-      std::vector<DominoTileController*> found;
-      pack->GetComponentsInChildren(found, true);
-      n += found.size();
-    }
-    if (n > most) {
-      most = n;
-      best = level.levelNumber;
-    }
-  }
-  return best;
-}
 
 // A press on the ready piece, a pull of 130 pixels towards the player, a release.
 void Finger(platform::Runtime& rt, int& step, int& idle, int& launches) {
@@ -100,7 +60,7 @@ TEST(PlayAllocation, FramesOfTheHeaviestLevelAllocateNothingWhilePoolsGrowAndPac
   std::unique_ptr<app::Host> host = testsupport::CreateHost(def);
   ASSERT_TRUE(host);
   platform::Runtime& rt = host->runtime();
-  const int level = HeaviestLevel(host->assets());
+  const int level = bench::HeaviestLevel(host->assets()).level;
   ASSERT_GT(level, 0);
   rt.StartScene("Ingame");
   IngameManager::Instance()->testingLevel = level;
@@ -112,10 +72,10 @@ TEST(PlayAllocation, FramesOfTheHeaviestLevelAllocateNothingWhilePoolsGrowAndPac
   long long worst = 0;
   int worstFrame = 0;
   for (int frame = 1; frame <= 600; ++frame) {
-    const long long before = gNews;
+    const long long before = bench::gAllocations;
     rt.Frame(1.0 / 60);
-    if (gNews - before > worst) {
-      worst = gNews - before;
+    if (bench::gAllocations - before > worst) {
+      worst = bench::gAllocations - before;
       worstFrame = frame;
     }
   }
